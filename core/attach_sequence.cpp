@@ -1,0 +1,35 @@
+#include "core/attach_sequence.h"
+
+#include "core/log_file.h"
+#include "core/settings.h"
+#include "driver/real_driver.h"
+#include "intercepts/window_close.h"
+#include "remap/host_remap.h"
+
+static void showFailure(const char* message) {
+    // No owner, Windows' default caption, one OK button; returns once dismissed.
+    MessageBoxA(nullptr, message, nullptr, MB_OK);
+}
+
+bool onProcessAttach(HINSTANCE ownModule) {
+    DisableThreadLibraryCalls(ownModule);
+    readSettings();
+    zeroClearBuffer();
+    if (!loadRealDriver()) {
+        showFailure("Unable to load old DLL");
+        return false;
+    }
+    if (!openLogFile()) {
+        showFailure("Unable to open logging output file");
+        return false;
+    }
+    remapHostImports(ownModule);
+    logMessage("Glide remapped\r\n");
+    return true;
+}
+
+void onProcessDetach() {
+    closeRealWindow();
+    logMessage("Glide unmapped\r\n");
+    closeLogFile();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// "Glide.ini" in the host's current directory, read once at attach.
+#include <stdint.h>
+
+struct WrapperSettings {
+    int32_t overrideEnabled;  // 1: open at resolutionCode, keep the window open; else 0
+    int32_t resolutionCode;   // an accepted GrScreenResolution_t code
+    int32_t screenWidth;      // pixels of resolutionCode while the override is on, else 0
+    int32_t screenHeight;     // likewise
+    int32_t mirrorFrequency;  // "Mirror Frequency" as read: one partial read-back in N passes
+};
+
+extern WrapperSettings wrapperSettings;
+
+// The file, section and keys, shared with glide2x-check.
+extern const char SettingsFileName[];     // "Glide.ini"
+extern const char SettingsSection[];      // "Glide"
+extern const char OverrideKey[];          // "Varn Override"
+extern const char ResolutionKey[];        // "Resolution"
+extern const char MirrorFrequencyKey[];   // "Mirror Frequency"
+enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1 };
+
+struct ResolutionSize {
+    int32_t code;
+    int32_t width;
+    int32_t height;
+};
+
+// The size of an accepted resolution code, or null for a code the settings
+// do not accept (and replace by 12).
+const ResolutionSize* acceptedResolution(int32_t code);
+
+// Fills wrapperSettings from the current directory's "Glide.ini"; never
+// fails. Without a usable path (no current directory, or one too long for
+// the name to fit) no file is read and every key takes its default.
+void readSettings();

@@ -1,0 +1,18 @@
+#pragma once
+// The real Glide 2.x runtime: "Glide2x.dll" in the Windows system directory,
+// loaded once by full path and never unloaded.
+#include <windows.h>
+
+struct RealDriver {
+    HMODULE module;  // the loaded runtime; null until attach loads it
+};
+
+extern RealDriver realDriver;
+
+extern const char RuntimeFileName[];  // "Glide2x.dll"
+
+// Attach stages 4 and 5: loads the runtime, then looks up every row of the
+// entry-point table in it (a name it lacks leaves a null realAddress). False,
+// with nothing resolved, only when the runtime cannot be loaded, which
+// includes finding this very library in its place.
+bool loadRealDriver();

@@ -1,0 +1,3 @@
+#include "intercepts/display_state.h"
+
+DisplayState displayState = {0, 0, 1};
