@@ -1,0 +1,33 @@
+#pragma once
+// Reads a built PE file from disk, as the loader would find it: its section
+// headers, exports and imported DLL names.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct PeSection {
+    std::string name;
+    uint32_t virtualAddress;
+    uint32_t virtualSize;
+    uint32_t characteristics;
+};
+
+struct PeExport {
+    std::string name;
+    uint32_t ordinal;
+    uint32_t rva;
+};
+
+struct PeFile {
+    bool valid;
+    std::string exportTableName;
+    uint32_t ordinalBase;
+    uint32_t addressCount;           // entries of the export address table
+    std::vector<PeExport> exports;   // in name-pointer order
+    std::vector<std::string> importedDlls;
+    std::vector<PeSection> sections;
+    uint16_t dllCharacteristics;
+};
+
+PeFile readPeFile(const std::string& path);
