@@ -1,0 +1,336 @@
+// Loading the real runtime from the system directory, with each kind of
+// runtime a player's machine may hold there: none, one lacking names, one with
+// undecorated names only, and a copy of this very library.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/glide_session.h"
+#include "tests/support/message_box_watch.h"
+#include "tests/support/probe_process.h"
+#include "tests/support/stdcall_call.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+const char LogName[] = "Glide2xLog.txt";
+
+std::vector<EntryPointId> passThroughRows() {
+    std::vector<EntryPointId> rows;
+    for (uint32_t id = 0; id < EntryPointCount; ++id) {
+        if (EntryPointTable[id].exportKind == ExportKind::Pass) rows.push_back(static_cast<EntryPointId>(id));
+    }
+    return rows;
+}
+
+uint32_t wordCountOf(EntryPointId id) { return EntryPointTable[id].argumentBytes / 4; }
+
+uint16_t writeRegionPixels[2][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
+
+// Distinct per row and position; grLfbWriteRegion gets pixels the stand-in can read.
+std::vector<uint32_t> argumentsFor(EntryPointId id) {
+    std::vector<uint32_t> words;
+    for (uint32_t position = 0; position < wordCountOf(id); ++position) {
+        words.push_back(0xB6000000u | (static_cast<uint32_t>(id) << 8) | (position + 1));
+    }
+    if (id == ep_grLfbWriteRegion) words = {0x21, 0x22, 0x23, 0x24, 3, 2, 8, reinterpret_cast<uint32_t>(&writeRegionPixels)};
+    return words;
+}
+
+uint32_t wordResultFor(EntryPointId id) { return 0x3D000000u | (static_cast<uint32_t>(id) * 0x10101u); }
+
+float floatResultFor(EntryPointId id) { return 512.125f + static_cast<float>(id); }
+
+uint32_t bitsOf(float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// callStdcallWords with eax already non-zero when the export is entered, so
+// that an answer of 0 is the export's own and not what eax happened to hold.
+uint32_t callWithDirtyEax(const void* function, const uint32_t* words, uint32_t count, int32_t* imbalance) {
+    uint32_t result;
+    __asm__ volatile(
+        "pushl %4\n\t"
+        "pushl %3\n\t"
+        "pushl %2\n\t"
+        "pushl %1\n\t"
+        "movl $0xDEADBEEF, %%eax\n\t"
+        "call _callStdcallWords\n\t"
+        "addl $16, %%esp"
+        : "=a"(result)
+        : "r"(function), "r"(words), "r"(count), "r"(imbalance)
+        : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+struct CallOutcome {
+    uint32_t result;   // eax, or the bits of the float in st(0)
+    int32_t imbalance;  // bytes the export left on or took off the caller's stack
+    uint32_t x87Top;    // the x87 stack once the caller has taken its result
+};
+
+CallOutcome callExport(EntryPointId id, const std::vector<uint32_t>& words) {
+    CallOutcome outcome = {0, 0, 0};
+    const void* function = libraryExport(id);
+    const uint32_t* block = words.empty() ? nullptr : words.data();
+    if (EntryPointTable[id].resultKind == ResultKind::Float) {
+        outcome.result = bitsOf(callStdcallFloat(function, block, static_cast<uint32_t>(words.size()), &outcome.imbalance));
+    } else {
+        outcome.result = callWithDirtyEax(function, block, static_cast<uint32_t>(words.size()), &outcome.imbalance);
+    }
+    outcome.x87Top = x87StackTop();
+    return outcome;
+}
+
+// Every box shown must be the failure to load the runtime, shown the one way.
+void expectOnlyLoadFailureBoxes(const std::vector<ShownMessageBox>& boxes) {
+    for (const ShownMessageBox& box : boxes) {
+        EXPECT_EQ(box.text, "Unable to load old DLL");
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_TRUE(box.captionIsNull) << box.caption;
+        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK));
+    }
+}
+
+FILETIME lastWriteTimeOf(const std::string& path) {
+    FILETIME written = {};
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return written;
+    GetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+    return written;
+}
+
+uint64_t ticksOf(FILETIME time) { return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+
+void setLastWriteTime(const std::string& path, uint64_t ticks) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+}
+
+// runProbe, but a probe that has not ended within the bound is ended here and
+// reported as hung: it would otherwise keep the system directory's Glide2x.dll
+// in use and spoil the tests that follow it.
+struct BoundedProbe {
+    ProbeResult result;
+    bool hung;
+};
+
+BoundedProbe runProbeOrEndIt(const std::string& arguments, DWORD boundMilliseconds) {
+    BoundedProbe probe = {{~0ul, ""}, false};
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    // Room for all the probe prints, so that it never waits for this side to read.
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) return probe;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::string command = "\"" + buildDirectory() + "\\glide_probe.exe\" " + arguments;
+    const BOOL started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return probe;
+    }
+    if (WaitForSingleObject(process.hProcess, boundMilliseconds) != WAIT_OBJECT_0) {
+        probe.hung = true;
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    GetExitCodeProcess(process.hProcess, &probe.result.exitCode);
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) probe.result.output.append(buffer, got);
+    CloseHandle(readEnd);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return probe;
+}
+
+std::vector<std::string> probeLines(const ProbeResult& result, const std::string& key) {
+    std::vector<std::string> values;
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, key.size() + 1, key + "=") == 0) values.push_back(line.substr(key.size() + 1));
+    }
+    return values;
+}
+
+// The pass-through rows that the "partial" stand-in lacks.
+const std::set<EntryPointId> omittedByPartial = {ep_ConvertAndDownloadRle, ep_grBufferNumPending, ep_grDrawTriangle,
+                                                 ep_guFogTableIndexToW};
+
+TEST(RuntimeLoading, NoRuntimeShowsOneBoxFailsTheLoadAndCreatesNoLog) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+    enterFreshCurrentDirectory();
+    watchMessageBoxes();
+
+    EXPECT_EQ(loadHost(), nullptr);
+    EXPECT_EQ(libraryModule(), nullptr) << "a library whose attach failed stays loaded";
+    ASSERT_EQ(shownMessageBoxes().size(), 1u);
+    expectOnlyLoadFailureBoxes(shownMessageBoxes());
+    EXPECT_FALSE(fileExists(LogName));
+}
+
+TEST(RuntimeLoading, NoRuntimeLeavesTheLogOfAnEarlierRunUntouched) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+    enterFreshCurrentDirectory();
+    const std::string earlier = "Glide remapped\r\nGlide unmapped\r\n";
+    writeTextFile(LogName, earlier);
+    const uint64_t longAgo = 125911584000000000ull;  // 2000-01-01
+    ASSERT_NO_FATAL_FAILURE(setLastWriteTime(LogName, longAgo));
+    watchMessageBoxes();
+
+    EXPECT_EQ(loadHost(), nullptr);
+    EXPECT_EQ(shownMessageBoxes().size(), 1u);
+    EXPECT_EQ(currentLog(), earlier);
+    EXPECT_EQ(ticksOf(lastWriteTimeOf(LogName)), longAgo);
+}
+
+TEST(RuntimeLoading, MissingNamesAnswerZeroWithoutCallingAndTheRestStillPass) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("partial"));
+    enterFreshCurrentDirectory();
+    watchMessageBoxes();
+    ASSERT_NE(loadHost(), nullptr) << "a runtime lacking names is no failure";
+    EXPECT_TRUE(shownMessageBoxes().empty());
+    EXPECT_EQ(currentLog(), "Glide remapped\r\n");
+    StandInClient standIn = connectedStandIn();
+    ASSERT_NE(standIn.module, nullptr);
+
+    const std::vector<EntryPointId> rows = passThroughRows();
+    std::vector<EntryPointId> reached;
+    for (EntryPointId id : rows) {
+        const bool omitted = omittedByPartial.count(id) != 0;
+        ASSERT_EQ(runtimeEntry(id) == nullptr, omitted) << EntryPointTable[id].decoratedName << ": not the partial stand-in";
+        if (!omitted) reached.push_back(id);
+        if (EntryPointTable[id].resultKind == ResultKind::Float) {
+            standIn.setFloatResult(id, floatResultFor(id));
+        } else {
+            standIn.setWordResult(id, wordResultFor(id));
+        }
+    }
+    standIn.reset();
+
+    for (EntryPointId id : rows) {
+        const char* name = EntryPointTable[id].decoratedName;
+        const bool isFloat = EntryPointTable[id].resultKind == ResultKind::Float;
+        ASSERT_EQ(x87StackTop(), 0u);
+        const CallOutcome outcome = callExport(id, argumentsFor(id));
+        EXPECT_EQ(outcome.imbalance, 0) << name << " did not remove exactly its own argument bytes";
+        EXPECT_EQ(outcome.x87Top, 0u) << name << " left the x87 stack unbalanced";
+        uint32_t expected = isFloat ? bitsOf(floatResultFor(id)) : wordResultFor(id);
+        if (omittedByPartial.count(id)) expected = isFloat ? bitsOf(0.0f) : 0u;
+        EXPECT_EQ(outcome.result, expected) << name;
+    }
+
+    const std::vector<StandInCall> calls = runtimeCalls();
+    ASSERT_EQ(calls.size(), reached.size());
+    for (size_t i = 0; i < reached.size(); ++i) {
+        const char* name = EntryPointTable[reached[i]].decoratedName;
+        EXPECT_EQ(calls[i].entry, static_cast<uint32_t>(reached[i])) << name;
+        const std::vector<uint32_t> words = argumentsFor(reached[i]);
+        for (size_t position = 0; position < words.size(); ++position) {
+            EXPECT_EQ(calls[i].words[position], words[position]) << name << " word " << position;
+        }
+    }
+}
+
+TEST(RuntimeLoading, UndecoratedNamesOnlyLeaveEveryPassThroughAnsweringZero) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("undecorated"));
+    enterFreshCurrentDirectory();
+    watchMessageBoxes();
+    ASSERT_NE(loadHost(), nullptr) << "a runtime without the decorated names is no failure";
+    EXPECT_TRUE(shownMessageBoxes().empty());
+    EXPECT_EQ(currentLog(), "Glide remapped\r\n");
+    StandInClient standIn = connectedStandIn();
+    ASSERT_NE(standIn.module, nullptr);
+    for (uint32_t id = 0; id < EntryPointCount; ++id) {
+        ASSERT_EQ(runtimeEntry(static_cast<EntryPointId>(id)), nullptr) << "not the undecorated stand-in";
+    }
+    ASSERT_NE(GetProcAddress(standIn.module, "grDrawPoint"), nullptr) << "not the undecorated stand-in";
+
+    for (EntryPointId id : passThroughRows()) {
+        const char* name = EntryPointTable[id].decoratedName;
+        ASSERT_EQ(x87StackTop(), 0u);
+        const CallOutcome outcome = callExport(id, argumentsFor(id));
+        EXPECT_EQ(outcome.result, 0u) << name;
+        EXPECT_EQ(outcome.imbalance, 0) << name;
+        EXPECT_EQ(outcome.x87Top, 0u) << name;
+    }
+    EXPECT_EQ(standIn.callCount(), 0u) << "a call reached the runtime under an undecorated name";
+}
+
+TEST(RuntimeLoading, TheSystemDirectorysRuntimeWinsOverOneInTheCurrentDirectory) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    const std::string directory = enterFreshCurrentDirectory();
+    const std::string decoy = directory + "\\Glide2x.dll";
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\partial\\Glide2x.dll").c_str(), decoy.c_str(), FALSE));
+
+    ASSERT_NE(loadHost(), nullptr);
+    EXPECT_EQ(GetModuleHandleA(decoy.c_str()), nullptr) << "the current directory's Glide2x.dll was loaded";
+    StandInClient standIn = connectedStandIn();
+    ASSERT_NE(standIn.module, nullptr) << "the runtime at " << systemRuntimeFile() << " is not loaded";
+
+    // Two names only the full stand-in has: they reach it, not a fallback.
+    standIn.setWordResult(ep_ConvertAndDownloadRle, 0x5157E3D1u);
+    standIn.setFloatResult(ep_guFogTableIndexToW, 77.5f);
+    standIn.reset();
+    const std::vector<uint32_t> words = argumentsFor(ep_ConvertAndDownloadRle);
+    EXPECT_EQ(callExport(ep_ConvertAndDownloadRle, words).result, 0x5157E3D1u);
+    EXPECT_EQ(callExport(ep_guFogTableIndexToW, {3}).result, bitsOf(77.5f));
+
+    const std::vector<StandInCall> calls = runtimeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].entry, static_cast<uint32_t>(ep_ConvertAndDownloadRle));
+    EXPECT_EQ(calls[0].words[15], words[15]);
+    EXPECT_EQ(calls[1].entry, static_cast<uint32_t>(ep_guFogTableIndexToW));
+    EXPECT_EQ(calls[1].words[0], 3u);
+}
+
+TEST(RuntimeLoading, ThisLibraryInTheSystemDirectoryFailsTheLoadWithoutHanging) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("self"));
+    enterFreshCurrentDirectory();
+
+    // A fresh process: if the copies called into each other for ever it would
+    // hang or crash there, and the test would see no clean exit.
+    const BoundedProbe bounded = runProbeOrEndIt("load", 60000);
+    const ProbeResult& probe = bounded.result;
+    ASSERT_FALSE(bounded.hung) << "the probe hung; it printed:\n" << probe.output;
+    EXPECT_EQ(probe.exitCode, 0u) << probe.output;
+    EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
+
+    // The library beside the host loads the system copy, whose own attach finds
+    // itself and fails, so each copy may show its box.
+    const std::vector<std::string> boxes = probeLines(probe, "box");
+    EXPECT_EQ(probeValue(probe, "boxes"), std::to_string(boxes.size()));
+    EXPECT_GE(boxes.size(), 1u) << probe.output;
+    EXPECT_LE(boxes.size(), 2u) << probe.output;
+    for (const std::string& box : boxes) {
+        const std::string text = box.substr(0, box.find('|'));
+        EXPECT_EQ(text, "Unable to load old DLL") << box;
+        const size_t owner = box.find("|owner=");
+        ASSERT_NE(owner, std::string::npos) << box;
+        EXPECT_EQ(strtoul(box.c_str() + owner + 7, nullptr, 16), 0ul) << box;
+        EXPECT_NE(box.find("|caption=(null)|type=0"), std::string::npos) << box;
+    }
+    EXPECT_FALSE(fileExists(LogName));
+}
+}  // namespace
