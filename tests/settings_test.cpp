@@ -1,0 +1,462 @@
+// "Glide.ini": what readSettings makes of each value, read by the real
+// profile reader from a real file in the current directory, and what a
+// loaded host then sees of those settings through the runtime.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/paths.h"
+#include "sample/import_slots.h"
+#include "tests/support/glide_session.h"
+#include "tests/support/message_box_watch.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+// The record as the library holds it from load until attach.
+const WrapperSettings LoadTime = {0, 12, 0, 0, 0};
+const WrapperSettings Defaults = {1, 12, 1024, 768, 1};
+
+bool operator==(const WrapperSettings& a, const WrapperSettings& b) {
+    return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
+           a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+           a.mirrorFrequency == b.mirrorFrequency;
+}
+
+std::string describe(const WrapperSettings& s) {
+    return "{override " + std::to_string(s.overrideEnabled) + ", code " + std::to_string(s.resolutionCode) + ", " +
+           std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) + ", mirror " +
+           std::to_string(s.mirrorFrequency) + "}";
+}
+
+// Wide, so that it also answers for folders longer than MAX_PATH.
+std::string currentDirectory() {
+    std::vector<wchar_t> buffer(32768);
+    DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    std::string narrow;
+    for (DWORD i = 0; i < length; ++i) narrow += static_cast<char>(buffer[i]);  // the test's folders are ASCII
+    return narrow;
+}
+
+std::wstring widened(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// Wide calls: the ANSI ones stop at MAX_PATH before the library sees a thing.
+bool makeDirectory(const std::string& path) { return CreateDirectoryW(widened(path).c_str(), nullptr) != 0; }
+bool enterDirectory(const std::string& path) { return SetCurrentDirectoryW(widened(path).c_str()) != 0; }
+
+// readSettings from the load-time record, in `directory` (made and entered
+// for the call), with `ini` as its Glide.ini or no file when null.
+WrapperSettings settingsIn(const std::string& directory, const char* ini) {
+    const std::string previous = currentDirectory();
+    makeDirectory(directory);
+    EXPECT_TRUE(enterDirectory(directory)) << directory;
+    if (ini != nullptr) writeGlideIni(ini);
+    wrapperSettings = LoadTime;
+    readSettings();
+    WrapperSettings read = wrapperSettings;
+    enterDirectory(previous);
+    return read;
+}
+
+std::string windowsDirectoryIni() {
+    char directory[MAX_PATH];
+    GetWindowsDirectoryA(directory, MAX_PATH);
+    return std::string(directory) + "\\Glide.ini";
+}
+
+// A Glide.ini with values other than the defaults where the library must
+// never look: the Windows directory, which is where the profile reader goes
+// for a bare file name. Left there on purpose.
+void plantWindowsDirectoryIni() {
+    // Replaced in one rename: tests running beside this one read it.
+    const std::string staged = windowsDirectoryIni() + "." + std::to_string(GetCurrentProcessId());
+    writeTextFile(staged, "[Glide]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=7\r\n");
+    ASSERT_TRUE(MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, "Glide.ini"), 7u)
+        << "a bare name should reach the Windows directory's file";
+}
+
+// The sample Glide.ini that the build puts beside the library.
+void expectSampleBesideLibrary() {
+    const std::string besideLibrary = buildDirectory() + "\\Glide.ini";
+    ASSERT_TRUE(fileExists(besideLibrary));
+    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, besideLibrary.c_str()), 3u);
+}
+
+// Nested folders below `base` until the full path is exactly `length`
+// characters; answers the path.
+std::string directoryOfLength(const std::string& base, size_t length) {
+    std::string path = base;
+    int part = 0;
+    while (path.size() < length) {
+        size_t room = length - path.size() - 1;  // after the backslash
+        // Parts of at most 100 characters, never leaving a remainder of 0.
+        size_t take = room <= 100 ? room : (room - 100 >= 2 ? 100 : room - 2);
+        std::string name(take, static_cast<char>('a' + part % 26));
+        path += "\\" + name;
+        makeDirectory(path);
+        ++part;
+    }
+    return path;
+}
+}  // namespace
+
+TEST(SettingsFile, EachKeyAcceptedAndNormalised) {
+    struct Case {
+        const char* ini;  // null: no Glide.ini at all
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        {nullptr, Defaults},
+        {"", Defaults},
+        {"[Glide]\r\n", Defaults},
+        // "Varn Override": exactly 1 is on, every other integer off.
+        {"[Glide]\r\nVarn Override=1\r\n", Defaults},
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nVarn Override=2\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nVarn Override=-1\r\n", {0, 12, 0, 0, 1}},
+        // "Resolution": the seven accepted codes and their sizes.
+        {"[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
+        {"[Glide]\r\nVarn Override=1\r\nResolution=7\r\n", {1, 7, 640, 480, 1}},
+        {"[Glide]\r\nResolution=8\r\n", {1, 8, 800, 600, 1}},
+        {"[Glide]\r\nResolution=9\r\n", {1, 9, 960, 720, 1}},
+        {"[Glide]\r\nResolution=12\r\n", {1, 12, 1024, 768, 1}},
+        {"[Glide]\r\nResolution=13\r\n", {1, 13, 1280, 1024, 1}},
+        {"[Glide]\r\nResolution=14\r\n", {1, 14, 1600, 1200, 1}},
+        // Glide's other codes and anything else: 12.
+        {"[Glide]\r\nResolution=0\r\n", Defaults},
+        {"[Glide]\r\nResolution=1\r\n", Defaults},
+        {"[Glide]\r\nResolution=2\r\n", Defaults},
+        {"[Glide]\r\nResolution=4\r\n", Defaults},
+        {"[Glide]\r\nResolution=5\r\n", Defaults},
+        {"[Glide]\r\nResolution=6\r\n", Defaults},
+        {"[Glide]\r\nResolution=10\r\n", Defaults},
+        {"[Glide]\r\nResolution=11\r\n", Defaults},
+        {"[Glide]\r\nResolution=15\r\n", Defaults},
+        {"[Glide]\r\nResolution=99\r\n", Defaults},
+        {"[Glide]\r\nResolution=-1\r\n", Defaults},
+        // With the override off "Resolution" is not read: 12, 0 and 0 stay.
+        {"[Glide]\r\nVarn Override=0\r\nResolution=8\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=4\r\n", {0, 12, 0, 0, 4}},
+        // "Mirror Frequency": as read, no range check.
+        {"[Glide]\r\nMirror Frequency=0\r\n", {1, 12, 1024, 768, 0}},
+        {"[Glide]\r\nMirror Frequency=1\r\n", Defaults},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},
+        {"[Glide]\r\nMirror Frequency=100000\r\n", {1, 12, 1024, 768, 100000}},
+        {"[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=3\r\n", {1, 14, 1600, 1200, 3}},
+        // Keys outside the section "Glide" are not the library's.
+        {"[Other]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
+        {"[Glide2]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
+        {"Varn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
+        {"[Other]\r\nMirror Frequency=5\r\n[Glide]\r\nResolution=9\r\n[Last]\r\nVarn Override=0\r\n",
+         {1, 9, 960, 720, 1}},
+        {"[Glide]\r\n;Varn Override=0\r\n;Resolution=3\r\n", Defaults},
+    };
+    const std::string here = enterFreshCurrentDirectory();
+    int index = 0;
+    for (const Case& c : cases) {
+        // A folder per case: the profile reader never sees one path change.
+        const std::string directory = here + "\\case" + std::to_string(index++);
+        const WrapperSettings read = settingsIn(directory, c.ini);
+        EXPECT_TRUE(read == c.expected) << (c.ini ? c.ini : "(no file)") << "\n  read     " << describe(read)
+                                        << "\n  expected " << describe(c.expected);
+    }
+}
+
+TEST(SettingsFile, NegativeMirrorFrequencyIsStoredAsTheProfileReaderAnswers) {
+    const std::string here = enterFreshCurrentDirectory();
+    const char* const values[] = {"-1", "-5", "-2147483648"};
+    int index = 0;
+    for (const char* value : values) {
+        const std::string directory = here + "\\case" + std::to_string(index++);
+        const std::string ini = std::string("[Glide]\r\nResolution=7\r\nMirror Frequency=") + value + "\r\n";
+        const WrapperSettings read = settingsIn(directory, ini.c_str());
+        const std::string path = directory + "\\Glide.ini";
+        const int32_t reader = static_cast<int32_t>(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, path.c_str()));
+        EXPECT_NE(reader, 1) << value << ": the reader should find the key";
+        EXPECT_EQ(read.mirrorFrequency, reader) << value;
+        EXPECT_EQ(read.overrideEnabled, 1) << value;
+        EXPECT_EQ(read.resolutionCode, 7) << value;
+    }
+}
+
+TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
+    expectSampleBesideLibrary();
+    const std::string here = enterFreshCurrentDirectory();
+    const std::string sample = readWholeFile(buildDirectory() + "\\Glide.ini");
+    const WrapperSettings read = settingsIn(here + "\\copy", sample.c_str());
+    EXPECT_TRUE(read == (WrapperSettings{1, 12, 1024, 768, 3})) << describe(read);
+}
+
+TEST(SettingsFile, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
+    expectSampleBesideLibrary();
+    plantWindowsDirectoryIni();
+    const std::string here = enterFreshCurrentDirectory();
+    ASSERT_FALSE(fileExists(here + "\\Glide.ini"));
+    wrapperSettings = LoadTime;
+    readSettings();
+    EXPECT_TRUE(wrapperSettings == Defaults) << describe(wrapperSettings);
+}
+
+TEST(SettingsFile, CurrentDirectoryTooLongForTheNameGivesDefaults) {
+    // Up to 250 characters "\Glide.ini" fits in 260; beyond, no file is
+    // read. From 260 on Wine answers no current directory at all (and much
+    // longer ones upset Wine itself at process exit).
+    const size_t lengths[] = {249, 250, 251, 255, 259, 260, 261, 300};
+    const WrapperSettings inFile = {1, 9, 960, 720, 6};
+    const std::string here = enterFreshCurrentDirectory();
+    ASSERT_LT(here.size(), 200u);
+    for (size_t length : lengths) {
+        const std::string base = here + "\\" + std::to_string(length);
+        makeDirectory(base);
+        const std::string directory = directoryOfLength(base, length);
+        ASSERT_EQ(directory.size(), length);
+        ASSERT_TRUE(enterDirectory(directory)) << length;
+        ASSERT_EQ(currentDirectory(), directory);
+        writeGlideIni("[Glide]\r\nResolution=9\r\nMirror Frequency=6\r\n");
+        ASSERT_TRUE(fileExists("Glide.ini")) << length;
+        enterDirectory(here);
+
+        WrapperSettings expected = Defaults;
+        if (length < 250) expected = inFile;
+        if (length == 250) {
+            // The longest path that fits: read when the platform's reader
+            // takes a path of 260 characters (Wine's stops at 259).
+            const std::string path = directory + "\\Glide.ini";
+            if (GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, path.c_str()) == 6) expected = inFile;
+        }
+        const WrapperSettings read = settingsIn(directory, nullptr);
+        EXPECT_TRUE(read == expected) << "length " << length << ": " << describe(read);
+    }
+}
+
+TEST(SettingsFile, AcceptedResolutionsFitTheClearBuffer) {
+    int accepted = 0;
+    for (int32_t code = -2; code <= 20; ++code) {
+        const ResolutionSize* size = acceptedResolution(code);
+        const bool expectAccepted = code == 3 || code == 7 || code == 8 || code == 9 || code == 12 || code == 13 || code == 14;
+        EXPECT_EQ(size != nullptr, expectAccepted) << code;
+        if (size == nullptr) continue;
+        ++accepted;
+        EXPECT_EQ(size->code, code);
+        EXPECT_LE(int64_t{size->width} * size->height * 4, 7680000) << code;
+    }
+    EXPECT_EQ(accepted, 7);
+}
+
+TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
+    struct Case {
+        std::string directory;
+        bool fits;
+        std::string expected;
+    };
+    const std::string longest(PathBufferLength - 1 - 10, 'd');  // 250: "\Glide.ini" just fits
+    const Case cases[] = {
+        {"C:\\games\\varn", true, "C:\\games\\varn\\Glide.ini"},
+        {"C:\\", true, "C:\\\\Glide.ini"},  // the backslash goes on whatever the last character
+        {"", false, ""},
+        {longest, true, longest + "\\Glide.ini"},
+        {longest + "d", false, ""},
+        {std::string(PathBufferLength - 1, 'd'), false, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[PathBufferLength + 8];
+        memset(buffer, '#', sizeof buffer);
+        memcpy(buffer, c.directory.c_str(), c.directory.size() + 1);
+        const bool fits = appendFileNameToDirectory(buffer, "Glide.ini");
+        EXPECT_EQ(fits, c.fits) << c.directory.size();
+        EXPECT_EQ(std::string(buffer), fits ? c.expected : c.directory) << "failing, the directory is left as it was";
+        for (size_t i = PathBufferLength; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "written past the end";
+    }
+
+    // A buffer without a terminator at all is no directory.
+    char unterminated[PathBufferLength + 8];
+    memset(unterminated, 'd', PathBufferLength);
+    memset(unterminated + PathBufferLength, '#', 8);
+    EXPECT_FALSE(appendFileNameToDirectory(unterminated, "Glide.ini"));
+    for (size_t i = PathBufferLength; i < sizeof unterminated; ++i) ASSERT_EQ(unterminated[i], '#');
+}
+
+// --- The settings as a loaded host meets them -------------------------------
+
+namespace {
+struct LoadCase {
+    const char* name;
+    const char* ini;                 // null: no Glide.ini
+    uint32_t openedCode;             // what reaches the runtime when the host opens at 7
+    uint32_t clipWidth, clipHeight;  // of the host's close; 0: the close is the real one
+    bool readBackStraight;           // the host's grLfbReadRegion slot goes to the runtime
+};
+
+const LoadCase loadCases[] = {
+    {"NoFile", nullptr, 12, 1024, 768, true},
+    {"Resolution3", "[Glide]\r\nVarn Override=1\r\nResolution=3\r\n", 3, 512, 384, true},
+    {"Resolution7", "[Glide]\r\nResolution=7\r\n", 7, 640, 480, true},
+    {"Resolution14", "[Glide]\r\nResolution=14\r\n", 14, 1600, 1200, true},
+    {"Resolution10", "[Glide]\r\nResolution=10\r\n", 12, 1024, 768, true},
+    {"Resolution15", "[Glide]\r\nResolution=15\r\n", 12, 1024, 768, true},
+    {"Resolution99", "[Glide]\r\nResolution=99\r\n", 12, 1024, 768, true},
+    {"OverrideOff", "[Glide]\r\nVarn Override=0\r\nResolution=8\r\n", 7, 0, 0, true},
+    {"Override2", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\n", 7, 0, 0, true},
+    {"OverrideMinus1", "[Glide]\r\nVarn Override=-1\r\n", 7, 0, 0, true},
+    {"Mirror1", "[Glide]\r\nMirror Frequency=1\r\n", 12, 1024, 768, true},
+    {"Mirror0", "[Glide]\r\nMirror Frequency=0\r\n", 12, 1024, 768, false},
+    {"Mirror5", "[Glide]\r\nMirror Frequency=5\r\n", 12, 1024, 768, false},
+    {"MirrorMinus1", "[Glide]\r\nMirror Frequency=-1\r\n", 12, 1024, 768, false},
+    {"MirrorOverrideOff", "[Glide]\r\nVarn Override=0\r\nMirror Frequency=3\r\n", 7, 0, 0, false},
+    {"OtherSection", "[Other]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=3\r\n", 12, 1024, 768, true},
+};
+
+class SettingsAtLoad : public testing::TestWithParam<LoadCase> {};
+}  // namespace
+
+TEST_P(SettingsAtLoad, ReachTheRuntimeAsConfigured) {
+    const LoadCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    if (c.ini != nullptr) writeGlideIni(c.ini);
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+
+    uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
+    ASSERT_NE(readSlot, nullptr);
+    const void* runtimeRead = runtimeEntry(ep_grLfbReadRegion);
+    ASSERT_NE(runtimeRead, nullptr);
+    EXPECT_EQ(*readSlot == reinterpret_cast<uintptr_t>(runtimeRead), c.readBackStraight);
+    if (!c.readBackStraight) {
+        EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(libraryExport(ep_grLfbReadRegion)));
+    }
+
+    ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(7), 1);
+    const std::vector<StandInCall> opens = runtimeCallsOf(ep_grSstWinOpen);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].words[1], c.openedCode);
+
+    procAddress<RastCloseFn>(host, "rastClose")();
+    const std::vector<StandInCall> clips = runtimeCallsOf(ep_grClipWindow);
+    const size_t realCloses = runtimeCallsOf(ep_grSstWinClose).size();
+    if (c.clipWidth != 0) {
+        ASSERT_EQ(clips.size(), 1u);
+        EXPECT_EQ(clips[0].words[0], 0u);
+        EXPECT_EQ(clips[0].words[1], 0u);
+        EXPECT_EQ(clips[0].words[2], c.clipWidth);
+        EXPECT_EQ(clips[0].words[3], c.clipHeight);
+        EXPECT_EQ(realCloses, 0u) << "with the override on the host's close only clears";
+    } else {
+        EXPECT_TRUE(clips.empty());
+        EXPECT_EQ(realCloses, 1u) << "with the override off the host's close is the real one";
+    }
+    FreeLibrary(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtLoad, testing::ValuesIn(loadCases),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsAtLoadElsewhere, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
+    expectSampleBesideLibrary();  // Mirror Frequency 3 there
+    plantWindowsDirectoryIni();   // override off, 512x384, Mirror Frequency 7 there
+    enterFreshCurrentDirectory();
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
+    ASSERT_NE(readSlot, nullptr);
+    EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(runtimeEntry(ep_grLfbReadRegion))) << "Mirror Frequency 1";
+    ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(7), 1);
+    const std::vector<StandInCall> opens = runtimeCallsOf(ep_grSstWinOpen);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].words[1], 12u) << "the override on, at 1024x768";
+    FreeLibrary(host);
+}
+
+namespace {
+// Runs a program of the build in the current directory; answers its output.
+std::string runInCurrentDirectory(const std::string& program, const std::string& arguments) {
+    std::string output;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return output;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::string command = "\"" + buildDirectory() + "\\" + program + "\" " + arguments;
+    const BOOL started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+        WaitForSingleObject(process.hProcess, 60000);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    return output;
+}
+
+// The resolution code of the first grSstWinOpen in a --report of the game.
+std::string reportedOpenCode(const std::string& report) {
+    const std::string marker = "grSstWinOpen(0, ";
+    size_t at = report.find(marker);
+    if (at == std::string::npos) return "<no open>";
+    at += marker.size();
+    return report.substr(at, report.find(',', at) - at);
+}
+}  // namespace
+
+TEST(SettingsAtLoadElsewhere, ChangeWhileTheHostRunsTakesEffectAtTheNextLoad) {
+    enterFreshCurrentDirectory();
+    writeGlideIni("[Glide]\r\nResolution=7\r\n");
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+
+    writeGlideIni("[Glide]\r\nResolution=3\r\n");
+    ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(9), 1);
+    const std::vector<StandInCall> opens = runtimeCallsOf(ep_grSstWinOpen);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].words[1], 7u) << "the file as it was at attach";
+    procAddress<RastCloseFn>(host, "rastClose")();
+    const std::vector<StandInCall> clips = runtimeCallsOf(ep_grClipWindow);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].words[2], 640u);
+    EXPECT_EQ(clips[0].words[3], 480u);
+    FreeLibrary(host);
+
+    // The next load, in a process of its own in the same folder.
+    const std::string report = runInCurrentDirectory("glide_game.exe", "--report");
+    EXPECT_EQ(reportedOpenCode(report), "3") << report;
+}
+
+TEST(SettingsAtLoadElsewhere, CurrentDirectoryTooLongGivesTheDefaults) {
+    // One character past what fits. (From 259 on, Wine's own loader no
+    // longer finds the build's library for the host.)
+    const std::string here = enterFreshCurrentDirectory();
+    const std::string directory = directoryOfLength(here, 251);
+    ASSERT_TRUE(enterDirectory(directory));
+    writeGlideIni("[Glide]\r\nVarn Override=1\r\nResolution=3\r\nMirror Frequency=3\r\n");
+    ASSERT_TRUE(fileExists("Glide.ini"));
+    watchMessageBoxes();
+
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(libraryModule(), nullptr) << "the host is bound to the library";
+    EXPECT_TRUE(shownMessageBoxes().empty());
+    uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
+    ASSERT_NE(readSlot, nullptr);
+    EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(runtimeEntry(ep_grLfbReadRegion))) << "Mirror Frequency 1";
+    ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(7), 1);
+    const std::vector<StandInCall> opens = runtimeCallsOf(ep_grSstWinOpen);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].words[1], 12u);
+    FreeLibrary(host);
+    EXPECT_EQ(currentLog(), "Glide remapped\r\nGlide unmapped\r\n");
+    enterDirectory(here);
+}
