@@ -1,0 +1,27 @@
+#pragma once
+// A DLL as it lies on disk, read without loading it: what kind of file it is
+// and the names it exports. None of its code runs.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+enum class DllFileKind {
+    Unreadable,     // could not be opened or read (readError says why)
+    NotPeFile,      // not a Windows program file at all
+    OtherMachine,   // a program file for another processor (machine)
+    NotDll,         // a 32-bit program file, but not a DLL
+    Dll32,          // a 32-bit DLL for i386: what LoadLibraryA can load here
+};
+
+struct DllFile {
+    DllFileKind kind;
+    unsigned long readError;             // GetLastError of a failed open or read
+    uint16_t machine;                    // IMAGE_FILE_HEADER.Machine, once known
+    std::vector<std::string> exportNames;  // for Dll32 only
+};
+
+DllFile readDllFile(const std::string& path);
+
+// The whole file; false (with GetLastError kept) when it cannot be read.
+bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);

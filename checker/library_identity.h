@@ -1,0 +1,11 @@
+#pragma once
+// Whether a file is a copy of this library rather than a Glide runtime, told
+// by its version information, read without loading the file.
+#include <string>
+
+struct LibraryIdentity {
+    bool isThisLibrary;
+    std::string how;  // what tells it, in the player's words
+};
+
+LibraryIdentity identifyLibrary(const std::string& path);

@@ -1,0 +1,565 @@
+// glide2x-check.exe as a player runs it: a process of its own in the game's
+// folder, against the real files of each case. Each run is judged by its
+// lines and exit code, by the disk being left as it was, and, where Wine
+// behaves as Windows does, by what the library itself then does in the same
+// place.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "glide2x_version.h"
+#include "tests/support/pe_file.h"
+#include "tests/support/probe_process.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+const char LogName[] = "Glide2xLog.txt";
+const char Yes[] = "Glide2x.dll would attach: yes";
+const char NoRuntime[] = "Glide2x.dll would attach: no: the game would show \"Unable to load old DLL\"";
+const char NoLog[] = "Glide2x.dll would attach: no: the game would show \"Unable to open logging output file\"";
+
+const char* const PartialOmits[] = {
+#include "standin_partial_omits.inc"
+};
+
+struct CheckerRun {
+    unsigned long exitCode;
+    std::string output;
+    std::vector<std::string> lines;
+};
+
+// Runs the built checker in the current directory, as the player does.
+CheckerRun runChecker() {
+    CheckerRun run = {~0ul, "", {}};
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::string command = "\"" + buildDirectory() + "\\glide2x-check.exe\"";
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return run;
+    }
+    CloseHandle(writeEnd);
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
+    CloseHandle(readEnd);
+    WaitForSingleObject(process.hProcess, 60000);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run.lines.push_back(line);
+    }
+    return run;
+}
+
+std::string verdict(const CheckerRun& run) { return run.lines.empty() ? "<no output>" : run.lines.back(); }
+
+bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+bool hasLine(const CheckerRun& run, const std::string& line) {
+    return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
+}
+
+// The names listed under "... these N are missing:".
+std::vector<std::string> missingEntryPoints(const CheckerRun& run) {
+    std::vector<std::string> names;
+    auto line = std::find_if(run.lines.begin(), run.lines.end(),
+                             [](const std::string& l) { return l.find("are missing:") != std::string::npos; });
+    if (line == run.lines.end()) return names;
+    for (++line; line != run.lines.end() && startsWith(*line, "    _"); ++line) names.push_back(line->substr(4));
+    return names;
+}
+
+struct FileState {
+    DWORD attributes;
+    std::string contents;  // files only
+    FILETIME written;
+    bool operator==(const FileState& other) const {
+        return attributes == other.attributes && contents == other.contents &&
+               CompareFileTime(&written, &other.written) == 0;
+    }
+};
+
+// Every entry of a folder (not below it): attributes, contents (so also the
+// size) and last write time.
+std::map<std::string, FileState> snapshot(const std::string& folder) {
+    std::map<std::string, FileState> entries;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        FileState state = {found.dwFileAttributes, "", found.ftLastWriteTime};
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            state.contents = readWholeFile(folder + "\\" + name);
+        }
+        entries[name] = state;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+std::string currentDirectory() {
+    char path[MAX_PATH * 2];
+    DWORD length = GetCurrentDirectoryA(sizeof path, path);
+    return std::string(path, length);
+}
+
+// Runs the checker and fails the test if it changed anything in the current
+// folder or the system folder's runtime.
+CheckerRun runCheckerChangingNothing() {
+    const std::string folder = currentDirectory();
+    const auto folderBefore = snapshot(folder);
+    const std::string runtimeBefore = readWholeFile(systemRuntimeFile());
+    const CheckerRun run = runChecker();
+    const auto folderAfter = snapshot(folder);
+    EXPECT_EQ(folderAfter.size(), folderBefore.size()) << "a file was left behind or removed\n" << run.output;
+    for (const auto& entry : folderBefore) {
+        auto after = folderAfter.find(entry.first);
+        if (after == folderAfter.end()) {
+            ADD_FAILURE() << entry.first << " is gone";
+            continue;
+        }
+        EXPECT_TRUE(after->second == entry.second) << entry.first << " was changed";
+    }
+    EXPECT_EQ(readWholeFile(systemRuntimeFile()), runtimeBefore) << "the runtime was changed";
+    return run;
+}
+
+// What the library does in the same place, in a fresh process: it attached,
+// or the one box it showed.
+std::string libraryOutcome() {
+    const ProbeResult probe = runProbe("load");
+    if (probeValue(probe, "host") == "1") return Yes;
+    const std::string box = probeValue(probe, "box");
+    return box.substr(0, box.find('|'));
+}
+
+// The checker's verdict must name what the library really shows.
+void expectLibraryAgrees(const CheckerRun& run) {
+    const std::string outcome = libraryOutcome();
+    if (outcome == Yes) {
+        EXPECT_EQ(verdict(run), Yes);
+    } else {
+        EXPECT_TRUE(startsWith(verdict(run), "Glide2x.dll would attach: no: the game would show \"" + outcome + "\""))
+            << "the library shows \"" << outcome << "\"; the checker said: " << verdict(run);
+    }
+}
+
+// ---- The runtime in the system folder ----
+
+struct RuntimeCase {
+    const char* runtime;
+    unsigned long exitCode;
+    const char* verdictStart;
+    const char* line;  // one line the report must hold
+};
+
+class CheckerRuntime : public testing::TestWithParam<RuntimeCase> {};
+
+TEST_P(CheckerRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
+    const RuntimeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
+    enterFreshCurrentDirectory();
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
+    EXPECT_TRUE(hasLine(run, c.line)) << run.output;
+    expectLibraryAgrees(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtimes, CheckerRuntime,
+    testing::Values(RuntimeCase{"full", 0, Yes, "  It has all 132 Glide entry points the library looks for."},
+                    RuntimeCase{"trivial", 0, Yes, "  It is not a copy of this library."},
+                    RuntimeCase{"none", 1, NoRuntime, "  Glide2x.dll: not there"},
+                    RuntimeCase{"self", 1, NoRuntime,
+                                "  It is a copy of this library, not the real runtime: its version information names "
+                                "it \"" GLIDE2X_PRODUCT_NAME "\", version " GLIDE2X_VERSION_TEXT "."}),
+    [](const testing::TestParamInfo<RuntimeCase>& info) { return std::string(info.param.runtime); });
+
+TEST(Checker, ListsExactlyTheEntryPointsAPartialRuntimeLacks) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("partial"));
+    enterFreshCurrentDirectory();
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes);
+    EXPECT_TRUE(hasLine(run, "  It has 124 of the 132 Glide entry points the library looks for; these 8 are missing:"))
+        << run.output;
+    std::vector<std::string> expected(std::begin(PartialOmits), std::end(PartialOmits));
+    EXPECT_EQ(missingEntryPoints(run), expected) << run.output;
+}
+
+TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("undecorated"));
+    enterFreshCurrentDirectory();
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes);
+    EXPECT_TRUE(hasLine(run, "  It has 0 of the 132 Glide entry points the library looks for; these 132 are missing:"))
+        << run.output;
+    const std::vector<std::string> missing = missingEntryPoints(run);
+    ASSERT_EQ(missing.size(), 132u);
+    EXPECT_EQ(missing.front(), "_ConvertAndDownloadRle@64");
+    EXPECT_EQ(missing.back(), "_guTexSource@4");
+}
+
+// Files that are no 32-bit DLL, put in the runtime's place.
+TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        unsigned long exitCode;
+        const char* verdictStart;
+        const char* line;
+    };
+    const std::string program = readWholeFile(buildDirectory() + "\\glide2x-check.exe");
+    std::string wide = readWholeFile(buildDirectory() + "\\standin\\full\\Glide2x.dll");
+    // The same DLL, claiming to be made for x86-64.
+    const uint32_t header = *reinterpret_cast<const uint32_t*>(&wide[0x3C]);
+    wide[header + 4] = static_cast<char>(0x64);
+    wide[header + 5] = static_cast<char>(0x86);
+    const Case cases[] = {
+        {"text", "This is not a DLL.\r\n", 1, NoRuntime, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
+        // Loaded all the same, like a DLL without any Glide entry point.
+        {"program", program, 0, Yes,
+         "  Glide2x.dll: there, but it is a 32-bit program, not a DLL: Windows can still load it,"},
+        {"64-bit", wide, 1, NoRuntime, "  Glide2x.dll: there, but it is a 64-bit file; the game needs a 32-bit DLL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+        writeTextFile(systemRuntimeFile(), c.contents);
+        enterFreshCurrentDirectory();
+
+        const CheckerRun run = runCheckerChangingNothing();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
+        EXPECT_TRUE(hasLine(run, c.line)) << run.output;
+        expectLibraryAgrees(run);
+    }
+}
+
+// ---- The log ----
+
+struct LogCase {
+    const char* name;
+    const char* runtime;
+    void (*prepare)();
+    unsigned long exitCode;
+    const char* verdictStart;
+    const char* line;
+    bool windowsAndWineAgree;  // whether the library under Wine shows what it shows on Windows
+};
+
+const char EarlierLog[] = "Glide remapped\r\nGlide unmapped\r\n";
+
+HANDLE heldLog = INVALID_HANDLE_VALUE;
+
+void noLog() {}
+void earlierLog() { writeTextFile(LogName, EarlierLog); }
+// Held the way a running game's library holds it: for writing, shared for reading only.
+void logHeldByAnotherProcess() {
+    earlierLog();
+    heldLog = CreateFileA(LogName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
+    ASSERT_NE(heldLog, INVALID_HANDLE_VALUE);
+}
+void readOnlyLog() {
+    earlierLog();
+    ASSERT_TRUE(SetFileAttributesA(LogName, FILE_ATTRIBUTE_READONLY));
+}
+void folderNamedLikeTheLog() { ASSERT_TRUE(CreateDirectoryA(LogName, nullptr)); }
+
+class CheckerLog : public testing::TestWithParam<LogCase> {
+protected:
+    void TearDown() override {
+        if (heldLog != INVALID_HANDLE_VALUE) CloseHandle(heldLog);
+        heldLog = INVALID_HANDLE_VALUE;
+        SetFileAttributesA(LogName, FILE_ATTRIBUTE_NORMAL);
+    }
+};
+
+TEST_P(CheckerLog, ReportsWhetherTheLogCouldBeCreatedAndLeavesItAsItWas) {
+    const LogCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+    const std::string logBefore = currentLog();
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
+    EXPECT_TRUE(hasLine(run, c.line)) << run.output;
+    EXPECT_EQ(currentLog(), logBefore) << "an existing log must not be emptied";
+    // Running as root, Wine lets a read-only file be emptied; Windows never does.
+    if (c.windowsAndWineAgree) expectLibraryAgrees(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, CheckerLog,
+    testing::Values(
+        LogCase{"NoLogYet", "full", noLog, 0, Yes,
+                "  Glide2xLog.txt: not there yet; it can be created (this check left none behind)", true},
+        LogCase{"EarlierLog", "full", earlierLog, 0, Yes,
+                "  Glide2xLog.txt: there from an earlier run; it can be replaced (it was left as it is)", true},
+        LogCase{"HeldByAnotherProcess", "full", logHeldByAnotherProcess, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: another program has it open (is a copy of the game still "
+                "running from this folder?)",
+                true},
+        LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is read-only", false},
+        LogCase{"AFolderOfThatName", "full", folderNamedLikeTheLog, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: there is a folder of that name here", true},
+        // Both fail: the runtime's box comes first, the log's is named too.
+        LogCase{"HeldAndNoRuntime", "none", logHeldByAnotherProcess, 1, NoRuntime,
+                "With the runtime fixed, the game would still show \"Unable to open logging output file\", because "
+                "Glide2xLog.txt cannot be created in this folder: another program has it open (is a copy of the "
+                "game still running from this folder?).",
+                true}),
+    [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
+// not even root.
+TEST(Checker, ReportsAFolderThatCannotBeWrittenTo) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    const char folder[] = "Z:\\sys";
+    if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no " << folder << " here";
+    ASSERT_TRUE(SetCurrentDirectoryA(folder));
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), NoLog)) << run.output;
+    EXPECT_TRUE(hasLine(run,
+                        "  Glide2xLog.txt: cannot be created: this folder cannot be written to (install the game in a "
+                        "folder you can write to)"))
+        << run.output;
+    EXPECT_FALSE(fileExists(LogName));
+    expectLibraryAgrees(run);
+}
+
+// ---- Glide.ini ----
+
+struct SettingsCase {
+    const char* name;
+    const char* ini;  // null: no Glide.ini
+    std::vector<std::string> lines;
+};
+
+class CheckerSettings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(CheckerSettings, ReportsWhatTheLibraryMakesOfGlideIni) {
+    const SettingsCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    if (c.ini != nullptr) writeGlideIni(c.ini);
+
+    const CheckerRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes) << run.output;
+    for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+    EXPECT_FALSE(fileExists(LogName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckerSettings,
+    testing::Values(
+        SettingsCase{"NoFile",
+                     nullptr,
+                     {"  Glide.ini: not found, so every setting takes its default",
+                      "  Varn Override: not set, 1 is used: the override is on",
+                      "  Resolution: not set, 12 (1024 x 768) is used",
+                      "  Mirror Frequency: not set, 1 is used: every partial read-back passes",
+                      "    (and then the game's read-backs go straight to the runtime)"}},
+        SettingsCase{"OverrideOff",
+                     "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=3\r\n",
+                     {"  Glide.ini: found", "  Varn Override = 0: the override is off",
+                      "  Resolution: not read, the override is off",
+                      "  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped"}},
+        SettingsCase{"OverrideOtherThanOne",
+                     "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n",
+                     {"  Varn Override = 2: only 1 turns it on, so the override is off",
+                      "  Resolution: not read, the override is off"}},
+        SettingsCase{"AcceptedResolution",
+                     "[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=1\r\n",
+                     {"  Varn Override = 1: the override is on", "  Resolution = 14: 1600 x 1200",
+                      "  Mirror Frequency = 1: every partial read-back passes"}},
+        SettingsCase{"ResolutionNotAccepted",
+                     "[Glide]\r\nResolution=10\r\n",
+                     {"  Resolution = 10: not an accepted code, 12 (1024 x 768) is used",
+                      "    (accepted: 3 (512 x 384), 7 (640 x 480), 8 (800 x 600), 9 (960 x 720),",
+                      "     12 (1024 x 768), 13 (1280 x 1024), 14 (1600 x 1200))"}},
+        SettingsCase{"TextAfterTheNumber",
+                     "[Glide]\r\nResolution= 7 px\r\n",
+                     {"  Resolution = \"7 px\" (read as 7): 640 x 480"}},
+        SettingsCase{"MirrorFrequencyZeroAndNegative",
+                     "[Glide]\r\nMirror Frequency=0\r\n",
+                     {"  Mirror Frequency = 0: practically none pass (only one partial read-back in 4294967296)",
+                      "    (read-backs of the full screen height, or 50 pixels wide or less, always pass)"}},
+        SettingsCase{"MirrorFrequencyNegative",
+                     "[Glide]\r\nMirror Frequency=-1\r\n",
+                     {"  Mirror Frequency = -1: counts as 4294967295, so practically none pass"}},
+        SettingsCase{"NoGlideHeading",
+                     "[Video]\r\nVarn Override=0\r\nResolution=8\r\n",
+                     {"  Glide.ini: found, but it has no [Glide] heading, so every setting takes its default",
+                      "  Varn Override: not set, 1 is used: the override is on",
+                      "  Resolution: not set, 12 (1024 x 768) is used"}},
+        SettingsCase{"MisspeltKey",
+                     "[Glide]\r\nVarnOverride=0\r\n",
+                     {"  Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)",
+                      "  Varn Override: not set, 1 is used: the override is on"}}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// A folder whose path is exactly `length` characters long, made current.
+void enterFolderOfLength(size_t length) {
+    std::string folder = enterFreshCurrentDirectory();
+    ASSERT_LT(folder.size() + 2, length);
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // after the backslash
+        // Never leave a one-character remainder that a backslash alone would eat.
+        const size_t part = room > 60 ? 40 : room;
+        folder += "\\" + std::string(part, 'd');
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
+    }
+    ASSERT_EQ(folder.size(), length);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+}
+
+// After a folder of 249 characters "\Glide.ini" makes a path of 259, the
+// longest Windows opens; after 250 the library still builds the path but the
+// profile reader cannot open it; after 251 the path does not fit at all.
+TEST(Checker, AFolderPathTooLongForGlideIniMeansEveryDefault) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    struct Case {
+        size_t length;
+        int32_t overrideEnabled;  // what the library's reader makes of "Varn Override=0" there
+        std::vector<std::string> lines;
+    };
+    // The lines for a folder path of `length` characters, too long.
+    auto tooLong = [](const std::string& length) {
+        return std::vector<std::string>{
+            "  Glide.ini: not read, the path of this folder is too long (" + length + " characters, at most 249 fit),",
+            "    so every setting takes its default", "  Varn Override: not read, 1 is used: the override is on",
+            "  Resolution: not read, 12 (1024 x 768) is used"};
+    };
+    const Case cases[] = {
+        {249, 0, {"  Glide.ini: found", "  Varn Override = 0: the override is off"}},
+        {250, 1, tooLong("250")},
+        {251, 1, tooLong("251")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ASSERT_NO_FATAL_FAILURE(enterFolderOfLength(c.length));
+        writeGlideIni("[Glide]\r\nVarn Override=0\r\n");
+
+        const CheckerRun run = runCheckerChangingNothing();
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(verdict(run), Yes) << run.output;
+        for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+
+        // The library's own reader, here in the same folder, agrees.
+        readSettings();
+        EXPECT_EQ(wrapperSettings.overrideEnabled, c.overrideEnabled);
+    }
+}
+
+// ---- The files themselves ----
+
+TEST(Checker, ImportsOnlySystemDllsAndNeverTheLibrary) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    const PeFile checker = readPeFile(buildDirectory() + "\\glide2x-check.exe");
+    ASSERT_TRUE(checker.valid);
+    ASSERT_FALSE(checker.importedDlls.empty());
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    for (const std::string& dll : checker.importedDlls) {
+        EXPECT_NE(lstrcmpiA(dll.c_str(), "Glide2x.dll"), 0) << "the checker must never load a Glide2x.dll";
+        EXPECT_TRUE(fileExists(std::string(system) + "\\" + dll)) << dll << " is no system DLL";
+    }
+}
+
+std::string versionString(const std::vector<char>& info, const char* name) {
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length) ||
+        length < sizeof(Translation)) {
+        return "<no translation>";
+    }
+    char query[96];
+    snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", translations[0].language,
+             translations[0].codePage, name);
+    char* value = nullptr;
+    if (!VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&value), &length)) return "<absent>";
+    return value;
+}
+
+TEST(Checker, BothFilesCarryTheProjectsVersionInformation) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    const std::string projectVersion = std::to_string(GLIDE2X_VERSION_MAJOR) + "." +
+                                       std::to_string(GLIDE2X_VERSION_MINOR) + "." +
+                                       std::to_string(GLIDE2X_VERSION_PATCH);
+    ASSERT_EQ(projectVersion, GLIDE2X_VERSION_TEXT);
+    struct Case {
+        const char* file;
+        DWORD fileType;
+    };
+    const Case cases[] = {{"Glide2x.dll", VFT_DLL}, {"glide2x-check.exe", VFT_APP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = buildDirectory() + "\\" + c.file;
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        ASSERT_NE(size, 0u) << "no version information";
+        std::vector<char> info(size);
+        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+
+        EXPECT_EQ(versionString(info, "ProductName"), GLIDE2X_PRODUCT_NAME);
+        EXPECT_EQ(versionString(info, "FileVersion"), projectVersion);
+        EXPECT_EQ(versionString(info, "ProductVersion"), projectVersion);
+        EXPECT_EQ(versionString(info, "OriginalFilename"), c.file);
+        EXPECT_NE(versionString(info, "FileDescription"), "<absent>");
+
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+        ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+        EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+        EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(GLIDE2X_VERSION_MINOR, GLIDE2X_VERSION_MAJOR)));
+        EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, GLIDE2X_VERSION_PATCH)));
+        EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+        EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+        EXPECT_EQ(fixed->dwFileType, c.fileType);
+    }
+}
+
+}  // namespace
