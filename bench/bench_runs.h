@@ -1,0 +1,40 @@
+#pragma once
+// The benchmark's measurements. The call costs run in the benchmark's own
+// process; the start-up, memory and attach-stage runs each run in a fresh
+// child process and print "key=value" lines for the parent to collect.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// What the call costs compare; every repetition runs each of them once.
+enum CallVariant : int {
+    DirectCall,          // a one-word entry at the runtime's own address
+    DirectCallAgain,     // the same once more: the noise between two equal rows
+    JumpYardstick,       // the entry behind one indirect jump of the benchmark's own
+    ExportCall,          // the entry through the library's export
+    SlotCall,            // the entry through the host's remapped import slot
+    SevenWordYardstick,  // a trivial seven-word runtime entry (grSstWinOpen), direct
+    RefusedReadBack,     // a partial grLfbReadRegion the throttle refuses
+    FullScreenReadBack,  // a full-screen grLfbReadRegion that passes
+    CallVariantCount
+};
+
+struct CallCosts {
+    std::vector<double> nanoseconds[CallVariantCount];  // per call, one value per repetition
+    std::vector<double> ratio[CallVariantCount];        // against DirectCall of the same repetition
+    uint32_t callsPerBatch;
+    uint64_t readBackCalls[CallVariantCount];            // read-backs made, all repetitions
+    uint64_t runtimeReadCalls[CallVariantCount];         // of them, how many reached the runtime
+    bool destinationUntouched;                           // the read-backs' buffer kept its pattern
+};
+
+// Loads the host from this program's folder (the library beside it) and
+// times the calls, variants interleaved; false, with a message, when the
+// session is not laid out as expected.
+bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* problem);
+
+// The child processes' bodies; each answers its exit code.
+int runStartUpChild();  // --start-up: load and unload the host beside this program
+int runMemoryChild();   // --memory: private bytes around the host's load and a close
+int runStagesChild();   // --stages: the library's attach and detach, stage by stage

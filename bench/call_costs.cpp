@@ -1,0 +1,160 @@
+// Nanoseconds per call of trivial runtime entries, directly, through the
+// library's exports and through the host's remapped slots, and of the two
+// kinds of read-back, all in one process with the variants interleaved.
+#include <string.h>
+
+#include "bench/bench_runs.h"
+#include "bench/bench_support.h"
+#include "sample/import_slots.h"
+#include "sample/proc_address.h"
+#include "sample/rasterizer_api.h"
+
+extern "C" {
+typedef uint32_t (*WordLoopFn)(void* const* cell, uint32_t calls, uint32_t stackShift);
+typedef uint32_t (*ReadLoopFn)(void* const* cell, uint32_t calls, const uint32_t words[7], uint32_t stackShift);
+typedef void (*JumpFn)();
+enum : uint32_t { LoopCopies = 8, JumpCopies = 16 };
+extern const WordLoopFn benchWordLoops[LoopCopies];
+extern const ReadLoopFn benchReadLoops[LoopCopies];
+extern const JumpFn benchJumps[JumpCopies];
+void benchCountingReadRegion();
+extern void* volatile benchJumpTarget;
+extern volatile uint32_t benchRuntimeReadCalls;
+}
+
+namespace {
+// The one-word entries that the host imports and the remap pass sends
+// straight to the runtime: the same kind of call at four addresses each in
+// the runtime, the library and the host, so that no one address decides.
+const char* const WordEntries[] = {"_grDrawPoint@4", "_grBufferSwap@4", "_grCullMode@4", "_grDepthBufferMode@4"};
+enum : uint32_t { WordEntryCount = sizeof WordEntries / sizeof WordEntries[0] };
+
+struct WordEntry {
+    void* runtime;  // the runtime's own entry
+    void* exported; // the library's export
+    uint32_t* slot; // the host's import slot, remapped to the runtime
+};
+
+// Cells that the loops call through, each read again for every call.
+void* volatile directCell = nullptr;
+void* volatile jumpCell = nullptr;
+void* volatile exportCell = nullptr;
+void* volatile sevenWordCell = nullptr;
+
+enum : uint32_t { ScreenWidth = 640, ScreenHeight = 480, PartialHeight = 64, Pattern = 0xA5A5A5A5u };
+uint32_t destination[ScreenWidth * ScreenHeight / 2];  // 2 bytes a pixel
+
+bool fail(std::string* problem, const std::string& text) {
+    *problem = text;
+    return false;
+}
+
+void* procedure(HMODULE module, const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
+}  // namespace
+
+bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* problem) {
+    const std::string folder = programDirectory();
+    LoadLibraryA("user32.dll");
+    HMODULE host = LoadLibraryA((folder + "\\rast3dfx.dll").c_str());
+    if (host == nullptr) return fail(problem, "rast3dfx.dll did not load beside the benchmark");
+    HMODULE library = GetModuleHandleA((folder + "\\Glide2x.dll").c_str());
+    HMODULE runtime = GetModuleHandleA(runtimeFilePath().c_str());
+    if (library == nullptr || runtime == nullptr || library == runtime) {
+        return fail(problem, "the host is not bound to the library with the runtime loaded beside it");
+    }
+
+    WordEntry entries[WordEntryCount];
+    for (uint32_t i = 0; i < WordEntryCount; ++i) {
+        entries[i] = {procedure(runtime, WordEntries[i]), procedure(library, WordEntries[i]),
+                      findImportSlot(host, "Glide2x.dll", WordEntries[i])};
+        if (entries[i].runtime == nullptr || entries[i].exported == nullptr || entries[i].slot == nullptr) {
+            return fail(problem, std::string(WordEntries[i]) + " is missing in the runtime, the library or the host");
+        }
+        if (reinterpret_cast<void*>(static_cast<uintptr_t>(*entries[i].slot)) != entries[i].runtime) {
+            return fail(problem, std::string("the host's slot of ") + WordEntries[i] + " does not reach the runtime");
+        }
+    }
+    uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
+    sevenWordCell = procedure(runtime, "_grSstWinOpen@28");
+    void* runtimeRead = procedure(runtime, "_grLfbReadRegion@28");
+    void* exportRead = procedure(library, "_grLfbReadRegion@28");
+    if (readSlot == nullptr || runtimeRead == nullptr || exportRead == nullptr || sevenWordCell == nullptr) {
+        return fail(problem, "grLfbReadRegion or grSstWinOpen is missing in the runtime, the library or the host");
+    }
+    if (reinterpret_cast<void*>(static_cast<uintptr_t>(*readSlot)) != exportRead) {
+        return fail(problem, "the host's grLfbReadRegion slot does not reach the throttle (Mirror Frequency 1?)");
+    }
+
+    // The host's window at 640x480 makes 480 lines the full screen.
+    RastStartUpFn startUp = procAddress<RastStartUpFn>(host, "rastStartUp");
+    RastOpenFn open = procAddress<RastOpenFn>(host, "rastOpen");
+    if (startUp == nullptr || open == nullptr) return fail(problem, "the host lacks rastStartUp or rastOpen");
+    startUp();
+    open(7);
+
+    // From here on the runtime's grLfbReadRegion counts what reaches it.
+    if (!patchJump(runtimeRead, reinterpret_cast<const void*>(&benchCountingReadRegion))) {
+        return fail(problem, "could not make the runtime's grLfbReadRegion count its calls");
+    }
+    for (uint32_t& word : destination) word = Pattern;
+    const uint32_t partialRead[7] = {1, 0, 0, ScreenWidth, PartialHeight, ScreenWidth * 2,
+                                     static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
+    const uint32_t fullRead[7] = {1, 0, 0, ScreenWidth, ScreenHeight, ScreenWidth * 2,
+                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
+    const uint32_t* readWords[CallVariantCount] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                   partialRead, partialRead, fullRead};
+
+    costs->callsPerBatch = 50000;
+    memset(costs->readBackCalls, 0, sizeof costs->readBackCalls);
+    memset(costs->runtimeReadCalls, 0, sizeof costs->runtimeReadCalls);
+    uint32_t imbalance = 0;
+    // Repetition 0 warms caches and predictors and is not kept.
+    for (uint32_t repetition = 0; repetition <= repetitions; ++repetition) {
+        // Each repetition takes one entry, one copy of the loops, one copy
+        // of the yardstick jump and one stack position, the same for all its
+        // variants; over the repetitions every combination comes round.
+        const WordEntry& entry = entries[repetition % WordEntryCount];
+        const uint32_t copy = (repetition / WordEntryCount) % LoopCopies;
+        const uint32_t stackShift = 4 * ((repetition * 37u) % 64);
+        directCell = entry.runtime;
+        exportCell = entry.exported;
+        benchJumpTarget = entry.runtime;
+        jumpCell = reinterpret_cast<void*>(benchJumps[(repetition * 5u) % JumpCopies]);
+        void* const* cells[CallVariantCount] = {
+            const_cast<void* const*>(&directCell),     const_cast<void* const*>(&directCell),
+            const_cast<void* const*>(&jumpCell),       const_cast<void* const*>(&exportCell),
+            reinterpret_cast<void* const*>(entry.slot), const_cast<void* const*>(&sevenWordCell),
+            reinterpret_cast<void* const*>(readSlot),  reinterpret_cast<void* const*>(readSlot)};
+
+        double nanoseconds[CallVariantCount];
+        for (int step = 0; step < CallVariantCount; ++step) {
+            // Each repetition starts with another variant, so none always runs first.
+            const int variant = static_cast<int>((repetition + static_cast<uint32_t>(step)) % CallVariantCount);
+            const uint32_t countedBefore = benchRuntimeReadCalls;
+            const int64_t start = clockTicks();
+            if (readWords[variant] == nullptr) {
+                imbalance |= benchWordLoops[copy](cells[variant], costs->callsPerBatch, stackShift);
+            } else {
+                imbalance |= benchReadLoops[copy](cells[variant], costs->callsPerBatch, readWords[variant], stackShift);
+            }
+            const int64_t elapsed = clockTicks() - start;
+            nanoseconds[variant] = ticksToNanoseconds(elapsed) / costs->callsPerBatch;
+            if (cells[variant] == cells[RefusedReadBack] && repetition > 0) {
+                costs->readBackCalls[variant] += costs->callsPerBatch;
+                costs->runtimeReadCalls[variant] += benchRuntimeReadCalls - countedBefore;
+            }
+        }
+        if (repetition == 0) continue;
+        for (int variant = 0; variant < CallVariantCount; ++variant) {
+            costs->nanoseconds[variant].push_back(nanoseconds[variant]);
+            costs->ratio[variant].push_back(nanoseconds[variant] / nanoseconds[DirectCall]);
+        }
+    }
+    if (imbalance != 0) return fail(problem, "a callee did not remove its arguments");
+
+    costs->destinationUntouched = true;
+    for (uint32_t word : destination) {
+        if (word != Pattern) costs->destinationUntouched = false;
+    }
+    return true;
+}
