@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,61 +28,19 @@ const char* const PartialOmits[] = {
 #include "standin_partial_omits.inc"
 };
 
-struct CheckerRun {
-    unsigned long exitCode;
-    std::string output;
-    std::vector<std::string> lines;
-};
-
 // Runs the built checker in the current directory, as the player does.
-CheckerRun runChecker() {
-    CheckerRun run = {~0ul, "", {}};
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    std::string command = "\"" + buildDirectory() + "\\glide2x-check.exe\"";
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(readEnd);
-        CloseHandle(writeEnd);
-        return run;
-    }
-    CloseHandle(writeEnd);
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
-    CloseHandle(readEnd);
-    WaitForSingleObject(process.hProcess, 60000);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+ProgramRun runChecker() { return runBuildProgram("glide2x-check.exe", ""); }
 
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        run.lines.push_back(line);
-    }
-    return run;
-}
-
-std::string verdict(const CheckerRun& run) { return run.lines.empty() ? "<no output>" : run.lines.back(); }
+std::string verdict(const ProgramRun& run) { return run.lines.empty() ? "<no output>" : run.lines.back(); }
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
-bool hasLine(const CheckerRun& run, const std::string& line) {
+bool hasLine(const ProgramRun& run, const std::string& line) {
     return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
 }
 
 // The names listed under "... these N are missing:".
-std::vector<std::string> missingEntryPoints(const CheckerRun& run) {
+std::vector<std::string> missingEntryPoints(const ProgramRun& run) {
     std::vector<std::string> names;
     auto line = std::find_if(run.lines.begin(), run.lines.end(),
                              [](const std::string& l) { return l.find("are missing:") != std::string::npos; });
@@ -130,11 +87,11 @@ std::string currentDirectory() {
 
 // Runs the checker and fails the test if it changed anything in the current
 // folder or the system folder's runtime.
-CheckerRun runCheckerChangingNothing() {
+ProgramRun runCheckerChangingNothing() {
     const std::string folder = currentDirectory();
     const auto folderBefore = snapshot(folder);
     const std::string runtimeBefore = readWholeFile(systemRuntimeFile());
-    const CheckerRun run = runChecker();
+    const ProgramRun run = runChecker();
     const auto folderAfter = snapshot(folder);
     EXPECT_EQ(folderAfter.size(), folderBefore.size()) << "a file was left behind or removed\n" << run.output;
     for (const auto& entry : folderBefore) {
@@ -152,14 +109,14 @@ CheckerRun runCheckerChangingNothing() {
 // What the library does in the same place, in a fresh process: it attached,
 // or the one box it showed.
 std::string libraryOutcome() {
-    const ProbeResult probe = runProbe("load");
+    const ProgramRun probe = runProbe("load");
     if (probeValue(probe, "host") == "1") return Yes;
     const std::string box = probeValue(probe, "box");
     return box.substr(0, box.find('|'));
 }
 
 // The checker's verdict must name what the library really shows.
-void expectLibraryAgrees(const CheckerRun& run) {
+void expectLibraryAgrees(const ProgramRun& run) {
     const std::string outcome = libraryOutcome();
     if (outcome == Yes) {
         EXPECT_EQ(verdict(run), Yes);
@@ -178,14 +135,14 @@ struct RuntimeCase {
     const char* line;  // one line the report must hold
 };
 
-class CheckerRuntime : public testing::TestWithParam<RuntimeCase> {};
+class ProgramRuntime : public testing::TestWithParam<RuntimeCase> {};
 
-TEST_P(CheckerRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
+TEST_P(ProgramRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
     const RuntimeCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
     enterFreshCurrentDirectory();
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
     EXPECT_TRUE(hasLine(run, c.line)) << run.output;
@@ -193,7 +150,7 @@ TEST_P(CheckerRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runtimes, CheckerRuntime,
+    Runtimes, ProgramRuntime,
     testing::Values(RuntimeCase{"full", 0, Yes, "  It has all 132 Glide entry points the library looks for."},
                     RuntimeCase{"trivial", 0, Yes, "  It is not a copy of this library."},
                     RuntimeCase{"none", 1, NoRuntime, "  Glide2x.dll: not there"},
@@ -206,7 +163,7 @@ TEST(Checker, ListsExactlyTheEntryPointsAPartialRuntimeLacks) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("partial"));
     enterFreshCurrentDirectory();
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(verdict(run), Yes);
     EXPECT_TRUE(hasLine(run, "  It has 124 of the 132 Glide entry points the library looks for; these 8 are missing:"))
@@ -219,7 +176,7 @@ TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("undecorated"));
     enterFreshCurrentDirectory();
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(verdict(run), Yes);
     EXPECT_TRUE(hasLine(run, "  It has 0 of the 132 Glide entry points the library looks for; these 132 are missing:"))
@@ -258,7 +215,7 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
         writeTextFile(systemRuntimeFile(), c.contents);
         enterFreshCurrentDirectory();
 
-        const CheckerRun run = runCheckerChangingNothing();
+        const ProgramRun run = runCheckerChangingNothing();
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
         EXPECT_TRUE(hasLine(run, c.line)) << run.output;
@@ -313,7 +270,7 @@ TEST_P(CheckerLog, ReportsWhetherTheLogCouldBeCreatedAndLeavesItAsItWas) {
     ASSERT_NO_FATAL_FAILURE(c.prepare());
     const std::string logBefore = currentLog();
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
     EXPECT_TRUE(hasLine(run, c.line)) << run.output;
@@ -353,7 +310,7 @@ TEST(Checker, ReportsAFolderThatCannotBeWrittenTo) {
     if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no " << folder << " here";
     ASSERT_TRUE(SetCurrentDirectoryA(folder));
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), NoLog)) << run.output;
     EXPECT_TRUE(hasLine(run,
@@ -380,7 +337,7 @@ TEST_P(CheckerSettings, ReportsWhatTheLibraryMakesOfGlideIni) {
     enterFreshCurrentDirectory();
     if (c.ini != nullptr) writeGlideIni(c.ini);
 
-    const CheckerRun run = runCheckerChangingNothing();
+    const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(verdict(run), Yes) << run.output;
     for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
@@ -478,7 +435,7 @@ TEST(Checker, AFolderPathTooLongForGlideIniMeansEveryDefault) {
         ASSERT_NO_FATAL_FAILURE(enterFolderOfLength(c.length));
         writeGlideIni("[Glide]\r\nVarn Override=0\r\n");
 
-        const CheckerRun run = runCheckerChangingNothing();
+        const ProgramRun run = runCheckerChangingNothing();
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         EXPECT_EQ(verdict(run), Yes) << run.output;
         for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;

@@ -207,7 +207,7 @@ struct ProbeBox {
     std::string text, owner, caption, type;
 };
 
-ProbeBox probeBox(const ProbeResult& result) {
+ProbeBox probeBox(const ProgramRun& result) {
     ProbeBox box;
     const std::string line = probeValue(result, "box");
     size_t bar = line.find('|');
@@ -231,7 +231,7 @@ TEST(LogAtLoad, SecondProcessInTheSameDirectoryCannotCreateIt) {
     HMODULE host = loadHost();
     ASSERT_NE(host, nullptr);
 
-    const ProbeResult second = runProbe("load");
+    const ProgramRun second = runProbe("load");
     ASSERT_EQ(second.exitCode, 0u) << second.output;
     EXPECT_EQ(probeValue(second, "host"), "0") << "its attach fails";
     EXPECT_EQ(probeValue(second, "runtime"), "1") << "the real runtime stays loaded";
@@ -252,7 +252,7 @@ TEST(LogAtLoad, ReadOnlyLogFailsTheAttachAndStaysAsItWas) {
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
     if (!makeReadOnly("Glide2xLog.txt")) GTEST_SKIP() << "read-only files are writable here";
 
-    const ProbeResult probe = runProbe("load");
+    const ProgramRun probe = runProbe("load");
     ASSERT_EQ(probe.exitCode, 0u) << probe.output;
     EXPECT_EQ(probeValue(probe, "host"), "0");
     EXPECT_EQ(probeValue(probe, "runtime"), "1");
@@ -264,7 +264,7 @@ TEST(LogAtLoad, ReadOnlyLogFailsTheAttachAndStaysAsItWas) {
 
 TEST(LogAtLoad, ProcessEndingWithoutDetachLeavesOnlyTheFirstLine) {
     enterFreshCurrentDirectory();
-    const ProbeResult probe = runProbe("load terminate");
+    const ProgramRun probe = runProbe("load terminate");
     EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
     EXPECT_EQ(probeValue(probe, "boxes"), "0");
     EXPECT_EQ(probe.exitCode, 3u) << "ended by TerminateProcess";
@@ -273,7 +273,7 @@ TEST(LogAtLoad, ProcessEndingWithoutDetachLeavesOnlyTheFirstLine) {
 
 TEST(LogAtLoad, ProcessUnloadingNormallyLeavesBothLines) {
     enterFreshCurrentDirectory();
-    const ProbeResult probe = runProbe("load");
+    const ProgramRun probe = runProbe("load");
     EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
     EXPECT_EQ(probe.exitCode, 0u);
     EXPECT_EQ(currentLog(), BothLines);

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "tests/support/glide_session.h"
@@ -116,62 +115,6 @@ void setLastWriteTime(const std::string& path, uint64_t ticks) {
     FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
     CloseHandle(file);
-}
-
-// runProbe, but a probe that has not ended within the bound is ended here and
-// reported as hung: it would otherwise keep the system directory's Glide2x.dll
-// in use and spoil the tests that follow it.
-struct BoundedProbe {
-    ProbeResult result;
-    bool hung;
-};
-
-BoundedProbe runProbeOrEndIt(const std::string& arguments, DWORD boundMilliseconds) {
-    BoundedProbe probe = {{~0ul, ""}, false};
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    // Room for all the probe prints, so that it never waits for this side to read.
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) return probe;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    std::string command = "\"" + buildDirectory() + "\\glide_probe.exe\" " + arguments;
-    const BOOL started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (!started) {
-        CloseHandle(readEnd);
-        return probe;
-    }
-    if (WaitForSingleObject(process.hProcess, boundMilliseconds) != WAIT_OBJECT_0) {
-        probe.hung = true;
-        TerminateProcess(process.hProcess, 99);
-        WaitForSingleObject(process.hProcess, INFINITE);
-    }
-    GetExitCodeProcess(process.hProcess, &probe.result.exitCode);
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) probe.result.output.append(buffer, got);
-    CloseHandle(readEnd);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return probe;
-}
-
-std::vector<std::string> probeLines(const ProbeResult& result, const std::string& key) {
-    std::vector<std::string> values;
-    std::istringstream lines(result.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.compare(0, key.size() + 1, key + "=") == 0) values.push_back(line.substr(key.size() + 1));
-    }
-    return values;
 }
 
 // The pass-through rows that the "partial" stand-in lacks.
@@ -311,15 +254,14 @@ TEST(RuntimeLoading, ThisLibraryInTheSystemDirectoryFailsTheLoadWithoutHanging) 
 
     // A fresh process: if the copies called into each other for ever it would
     // hang or crash there, and the test would see no clean exit.
-    const BoundedProbe bounded = runProbeOrEndIt("load", 60000);
-    const ProbeResult& probe = bounded.result;
-    ASSERT_FALSE(bounded.hung) << "the probe hung; it printed:\n" << probe.output;
+    const ProgramRun probe = runProbe("load");
+    ASSERT_FALSE(probe.hung) << "the probe hung; it printed:\n" << probe.output;
     EXPECT_EQ(probe.exitCode, 0u) << probe.output;
     EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
 
     // The library beside the host loads the system copy, whose own attach finds
     // itself and fails, so each copy may show its box.
-    const std::vector<std::string> boxes = probeLines(probe, "box");
+    const std::vector<std::string> boxes = probeValues(probe, "box");
     EXPECT_EQ(probeValue(probe, "boxes"), std::to_string(boxes.size()));
     EXPECT_GE(boxes.size(), 1u) << probe.output;
     EXPECT_LE(boxes.size(), 2u) << probe.output;

@@ -14,6 +14,7 @@
 #include "sample/import_slots.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -372,36 +373,6 @@ TEST(SettingsAtLoadElsewhere, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRe
 }
 
 namespace {
-// Runs a program of the build in the current directory; answers its output.
-std::string runInCurrentDirectory(const std::string& program, const std::string& arguments) {
-    std::string output;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return output;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    std::string command = "\"" + buildDirectory() + "\\" + program + "\" " + arguments;
-    const BOOL started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-        WaitForSingleObject(process.hProcess, 60000);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    CloseHandle(readEnd);
-    return output;
-}
-
 // The resolution code of the first grSstWinOpen in a --report of the game.
 std::string reportedOpenCode(const std::string& report) {
     const std::string marker = "grSstWinOpen(0, ";
@@ -431,7 +402,7 @@ TEST(SettingsAtLoadElsewhere, ChangeWhileTheHostRunsTakesEffectAtTheNextLoad) {
     FreeLibrary(host);
 
     // The next load, in a process of its own in the same folder.
-    const std::string report = runInCurrentDirectory("glide_game.exe", "--report");
+    const std::string report = runBuildProgram("glide_game.exe", "--report").output;
     EXPECT_EQ(reportedOpenCode(report), "3") << report;
 }
 

@@ -1,13 +1,25 @@
 #pragma once
-// Runs glide_probe.exe in the current directory and collects what it printed.
+// Runs a program of the build in the current directory, as a player or a
+// second host would start it, and collects what it printed.
 #include <string>
+#include <vector>
 
-struct ProbeResult {
-    unsigned long exitCode;
-    std::string output;  // everything it wrote to stdout
+struct ProgramRun {
+    unsigned long exitCode;          // ~0 when it could not be started
+    std::string output;              // all it wrote to stdout and stderr
+    std::vector<std::string> lines;  // the same, line by line, without "\r\n"
+    bool hung;                       // still running at the bound, and ended by force
 };
 
-ProbeResult runProbe(const std::string& arguments);
+// Runs <build>\program with the arguments; waits at most boundMilliseconds
+// for it to end, so that a program that hangs fails its test instead of
+// holding the prefix's files for the tests after it.
+ProgramRun runBuildProgram(const std::string& program, const std::string& arguments,
+                           unsigned long boundMilliseconds = 60000);
 
-// The value of a "key=value" line, or "<absent>".
-std::string probeValue(const ProbeResult& result, const std::string& key);
+// glide_probe.exe with these arguments.
+ProgramRun runProbe(const std::string& arguments);
+
+// The value of the first "key=value" line, or "<absent>"; every such value.
+std::string probeValue(const ProgramRun& run, const std::string& key);
+std::vector<std::string> probeValues(const ProgramRun& run, const std::string& key);
