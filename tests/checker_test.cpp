@@ -135,9 +135,9 @@ struct RuntimeCase {
     const char* line;  // one line the report must hold
 };
 
-class ProgramRuntime : public testing::TestWithParam<RuntimeCase> {};
+class CheckerRuntime : public testing::TestWithParam<RuntimeCase> {};
 
-TEST_P(ProgramRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
+TEST_P(CheckerRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
     const RuntimeCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
     enterFreshCurrentDirectory();
@@ -150,7 +150,7 @@ TEST_P(ProgramRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runtimes, ProgramRuntime,
+    Runtimes, CheckerRuntime,
     testing::Values(RuntimeCase{"full", 0, Yes, "  It has all 132 Glide entry points the library looks for."},
                     RuntimeCase{"trivial", 0, Yes, "  It is not a copy of this library."},
                     RuntimeCase{"none", 1, NoRuntime, "  Glide2x.dll: not there"},

@@ -15,16 +15,6 @@
 #include "tests/support/test_environment.h"
 
 namespace {
-std::vector<EntryPointId> passThroughRows() {
-    std::vector<EntryPointId> rows;
-    for (uint32_t id = 0; id < EntryPointCount; ++id) {
-        if (EntryPointTable[id].exportKind == ExportKind::Pass) rows.push_back(static_cast<EntryPointId>(id));
-    }
-    return rows;
-}
-
-uint32_t wordCountOf(EntryPointId id) { return EntryPointTable[id].argumentBytes / 4; }
-
 bool returnsFloat(EntryPointId id) { return EntryPointTable[id].resultKind == ResultKind::Float; }
 
 // Pixels for the one pass-through whose stand-in entry reads the memory it is

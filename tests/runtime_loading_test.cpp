@@ -17,16 +17,6 @@
 namespace {
 const char LogName[] = "Glide2xLog.txt";
 
-std::vector<EntryPointId> passThroughRows() {
-    std::vector<EntryPointId> rows;
-    for (uint32_t id = 0; id < EntryPointCount; ++id) {
-        if (EntryPointTable[id].exportKind == ExportKind::Pass) rows.push_back(static_cast<EntryPointId>(id));
-    }
-    return rows;
-}
-
-uint32_t wordCountOf(EntryPointId id) { return EntryPointTable[id].argumentBytes / 4; }
-
 uint16_t writeRegionPixels[2][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
 
 // Distinct per row and position; grLfbWriteRegion gets pixels the stand-in can read.

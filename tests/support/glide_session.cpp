@@ -12,6 +12,14 @@ HMODULE loadLibraryAlone() { return LoadLibraryA((buildDirectory() + "\\Glide2x.
 
 HMODULE libraryModule() { return GetModuleHandleA((buildDirectory() + "\\Glide2x.dll").c_str()); }
 
+std::vector<EntryPointId> passThroughRows() {
+    std::vector<EntryPointId> rows;
+    for (uint32_t id = 0; id < EntryPointCount; ++id) {
+        if (EntryPointTable[id].exportKind == ExportKind::Pass) rows.push_back(static_cast<EntryPointId>(id));
+    }
+    return rows;
+}
+
 const void* libraryExport(EntryPointId id) {
     HMODULE library = libraryModule();
     if (library == nullptr) return nullptr;

@@ -24,6 +24,12 @@ HMODULE loadLibraryAlone();
 // The Glide2x.dll the process has from the build folder (not the runtime).
 HMODULE libraryModule();
 
+// The rows whose exports pass the call straight on, in table order.
+std::vector<EntryPointId> passThroughRows();
+
+// The argument words of a row.
+inline uint32_t wordCountOf(EntryPointId id) { return EntryPointTable[id].argumentBytes / 4; }
+
 // The library's export for a row, by its decorated name.
 const void* libraryExport(EntryPointId id);
 
