@@ -13,7 +13,6 @@ struct ImportAddressTable {
 struct UnlockedRange {
     uintptr_t base;            // first page of the run
     size_t size;               // bytes, whole pages
-    uint32_t protect;          // the protection VirtualQuery reported
     uint32_t previousProtect;  // what VirtualProtect replaced; 0 when it was left alone
 };
 
