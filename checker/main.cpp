@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "checker/report.h"
+#include "findings/report.h"
 #include "glide2x_version.h"
 
 const char RuntimeFailureBox[] = "Unable to load old DLL";

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/dll_file.h"
-#include "checker/library_identity.h"
-#include "checker/report.h"
+#include "findings/dll_file.h"
+#include "findings/library_identity.h"
+#include "findings/report.h"
 #include "driver/entry_point_table.h"
 #include "platform/paths.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "checker/report.h"
+#include "findings/report.h"
 #include "core/settings.h"
 #include "platform/glide_types.h"
 #include "platform/paths.h"

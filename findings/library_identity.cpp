@@ -1,4 +1,4 @@
-#include "checker/library_identity.h"
+#include "findings/library_identity.h"
 
 #include <stdint.h>
 #include <stdio.h>

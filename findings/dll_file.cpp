@@ -1,4 +1,4 @@
-#include "checker/dll_file.h"
+#include "findings/dll_file.h"
 
 #include <string.h>
 #include <windows.h>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "checker/report.h"
+#include "findings/report.h"
 #include "core/log_file.h"
 
 namespace {
