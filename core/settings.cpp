@@ -4,13 +4,18 @@
 
 #include "platform/paths.h"
 
-WrapperSettings wrapperSettings = {0, 12, 0, 0, 0};
+WrapperSettings wrapperSettings = {0, DefaultResolution, 0, 0, 0};
 
-const char SettingsFileName[] = "Glide.ini";
-const char SettingsSection[] = "Glide";
-const char OverrideKey[] = "Varn Override";
-const char ResolutionKey[] = "Resolution";
-const char MirrorFrequencyKey[] = "Mirror Frequency";
+const char SettingsFileName[] = GLIDE2X_SETTINGS_FILE_NAME;
+const char SettingsSection[] = GLIDE2X_SETTINGS_SECTION;
+const char OverrideKey[] = GLIDE2X_OVERRIDE_KEY;
+const char ResolutionKey[] = GLIDE2X_RESOLUTION_KEY;
+const char MirrorFrequencyKey[] = GLIDE2X_MIRROR_FREQUENCY_KEY;
+const wchar_t SettingsFileNameW[] = L"" GLIDE2X_SETTINGS_FILE_NAME;
+const wchar_t SettingsSectionW[] = L"" GLIDE2X_SETTINGS_SECTION;
+const wchar_t OverrideKeyW[] = L"" GLIDE2X_OVERRIDE_KEY;
+const wchar_t ResolutionKeyW[] = L"" GLIDE2X_RESOLUTION_KEY;
+const wchar_t MirrorFrequencyKeyW[] = L"" GLIDE2X_MIRROR_FREQUENCY_KEY;
 
 static const ResolutionSize AcceptedResolutions[] = {
     {3, 512, 384},  {7, 640, 480},    {8, 800, 600},   {9, 960, 720},
@@ -24,22 +29,27 @@ const ResolutionSize* acceptedResolution(int32_t code) {
     return nullptr;
 }
 
-static int32_t readKey(const char* path, const char* key, int32_t defaultValue) {
+static int32_t readKey(const wchar_t* path, const wchar_t* key, int32_t defaultValue) {
     if (path == nullptr) return defaultValue;
-    return static_cast<int32_t>(GetPrivateProfileIntA(SettingsSection, key, defaultValue, path));
+    return static_cast<int32_t>(GetPrivateProfileIntW(SettingsSectionW, key, defaultValue, path));
 }
 
 void readSettings() {
-    char pathBuffer[PathBufferLength];
-    const char* path = currentDirectoryFilePath(pathBuffer, SettingsFileName) ? pathBuffer : nullptr;
+    wchar_t pathBuffer[PathBufferLength];
+    readSettingsFrom(currentDirectoryFilePath(pathBuffer, SettingsFileNameW) ? pathBuffer : nullptr);
+}
 
-    wrapperSettings.overrideEnabled = readKey(path, OverrideKey, DefaultOverride) == 1 ? 1 : 0;
+void readSettingsFrom(const wchar_t* path) {
+    // From the load-time record on, so that what an earlier read left cannot
+    // stand in for a key that is not read now.
+    wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0};
+    wrapperSettings.overrideEnabled = readKey(path, OverrideKeyW, DefaultOverride) == 1 ? 1 : 0;
     if (wrapperSettings.overrideEnabled == 1) {
-        const ResolutionSize* size = acceptedResolution(readKey(path, ResolutionKey, DefaultResolution));
+        const ResolutionSize* size = acceptedResolution(readKey(path, ResolutionKeyW, DefaultResolution));
         if (size == nullptr) size = acceptedResolution(DefaultResolution);
         wrapperSettings.resolutionCode = size->code;
         wrapperSettings.screenWidth = size->width;
         wrapperSettings.screenHeight = size->height;
     }
-    wrapperSettings.mirrorFrequency = readKey(path, MirrorFrequencyKey, DefaultMirrorFrequency);
+    wrapperSettings.mirrorFrequency = readKey(path, MirrorFrequencyKeyW, DefaultMirrorFrequency);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Glide.ini" in the host's current directory, read once at attach.
 #include <stdint.h>
+#include <wchar.h>
 
 struct WrapperSettings {
     int32_t overrideEnabled;  // 1: open at resolutionCode, keep the window open; else 0
@@ -12,12 +13,23 @@ struct WrapperSettings {
 
 extern WrapperSettings wrapperSettings;
 
-// The file, section and keys, shared with glide2x-check.
+// The file, section and keys, shared with the player programs: the wide
+// forms are what the profile reader is given, the narrow ones what they print.
+#define GLIDE2X_SETTINGS_FILE_NAME "Glide.ini"
+#define GLIDE2X_SETTINGS_SECTION "Glide"
+#define GLIDE2X_OVERRIDE_KEY "Varn Override"
+#define GLIDE2X_RESOLUTION_KEY "Resolution"
+#define GLIDE2X_MIRROR_FREQUENCY_KEY "Mirror Frequency"
 extern const char SettingsFileName[];     // "Glide.ini"
 extern const char SettingsSection[];      // "Glide"
 extern const char OverrideKey[];          // "Varn Override"
 extern const char ResolutionKey[];        // "Resolution"
 extern const char MirrorFrequencyKey[];   // "Mirror Frequency"
+extern const wchar_t SettingsFileNameW[];
+extern const wchar_t SettingsSectionW[];
+extern const wchar_t OverrideKeyW[];
+extern const wchar_t ResolutionKeyW[];
+extern const wchar_t MirrorFrequencyKeyW[];
 enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1 };
 
 struct ResolutionSize {
@@ -34,3 +46,7 @@ const ResolutionSize* acceptedResolution(int32_t code);
 // fails. Without a usable path (no current directory, or one too long for
 // the name to fit) no file is read and every key takes its default.
 void readSettings();
+
+// The same reading and normalising, from the settings file at `path`; a null
+// path reads no file, so every key takes its default.
+void readSettingsFrom(const wchar_t* path);

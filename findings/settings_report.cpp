@@ -175,10 +175,13 @@ void reportUnknownKeys(const char* path) {
 void reportSettings() {
     printf("Settings, from %s in this folder:\n", SettingsFileName);
 
-    char pathBuffer[PathBufferLength];
+    wchar_t widePath[PathBufferLength];
+    char pathBuffer[PathBufferLength * 4];
     const char* path = nullptr;
     const char* unread = "not set";
-    if (!currentDirectoryFilePath(pathBuffer, SettingsFileName) || strlen(pathBuffer) >= MAX_PATH) {
+    const bool built = currentDirectoryFilePath(widePath, SettingsFileNameW);
+    if (built) WideCharToMultiByte(CP_ACP, 0, widePath, -1, pathBuffer, sizeof pathBuffer, nullptr, nullptr);
+    if (!built || wcslen(widePath) >= MAX_PATH) {
         char folder[MAX_PATH * 4] = "";
         const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
         if (length > longestSettingsDirectory()) {

@@ -2,18 +2,21 @@
 // The full paths the library opens, built in fixed buffers and never past
 // their end.
 #include <stddef.h>
+#include <wchar.h>
 
-// Every path buffer: MAX_PATH plus one.
+// Every path buffer: MAX_PATH plus one characters.
 enum : size_t { PathBufferLength = 261 };
 
 // Appends "\" and fileName to the directory already in path (a buffer of
 // PathBufferLength characters), whatever the directory ends with. False when
 // the directory is empty or the whole path and its NUL would not fit.
 bool appendFileNameToDirectory(char* path, const char* fileName);
+bool appendFileNameToDirectory(wchar_t* path, const wchar_t* fileName);
 
 // The current directory followed by "\" and fileName; false when the
-// directory cannot be had or the path would not fit.
-bool currentDirectoryFilePath(char* path, const char* fileName);
+// directory cannot be had or the path would not fit. Wide, so that a folder
+// name the ANSI code page cannot spell is still the folder it names.
+bool currentDirectoryFilePath(wchar_t* path, const wchar_t* fileName);
 
 // The Windows system directory followed by "\" and fileName; likewise.
 bool systemDirectoryFilePath(char* path, const char* fileName);
