@@ -1,0 +1,34 @@
+#pragma once
+// What glide2x-check prints and glide2x-setup shows about the current
+// directory: the settings the library would read there, its runtime, its log,
+// and whether it would attach. Every text is UTF-8, so that a folder name
+// outside the ANSI code page comes out as it is.
+#include <string>
+#include <vector>
+
+// Something that would stop Glide2x.dll from starting.
+struct Obstacle {
+    bool found;
+    std::string reason;  // why, in the player's words; empty when not found
+};
+
+// One part of the findings: a heading and the lines under it.
+struct FindingsSection {
+    std::string heading;             // "The log, Glide2xLog.txt in this folder:"
+    std::vector<std::string> lines;  // each indented by two spaces or more
+};
+
+struct FolderFindings {
+    std::string folder;                // the current directory, as it really is
+    FindingsSection settings;          // what the library would make of Glide.ini
+    FindingsSection runtime;           // the system folder's Glide2x.dll
+    FindingsSection log;               // whether Glide2xLog.txt could be created
+    Obstacle runtimeObstacle;          // "Unable to load old DLL" would come of it
+    Obstacle logObstacle;              // "Unable to open logging output file" would
+    std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ..."
+    bool wouldAttach;
+};
+
+// The findings of the current directory. Reads, never writes: nothing in the
+// folder or the system folder changes.
+FolderFindings findFolderFindings();
