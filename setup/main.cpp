@@ -1,23 +1,24 @@
-// glide2x-setup.exe: the settings of one game's folder in a window.
+// glide2x-setup.exe: the settings of one game's folder in a window, for
+// players who would otherwise type codes into Glide.ini.
 #include <windows.h>
 #include <commctrl.h>
 
-#include "setup/resource.h"
-
-static INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
+#include "setup/game_folder.h"
+#include "setup/settings_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
-    return static_cast<int>(DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, settingsDialog, 0));
+
+    // The library reads Glide.ini from the game's current directory, and so
+    // does everything this window shows.
+    const GameFolder folder = chooseGameFolder();
+    if (!folder.chosen || !SetCurrentDirectoryW(folder.path.c_str())) {
+        const std::wstring problem =
+            folder.chosen ? L"The folder " + folder.path + L" cannot be opened." : folder.problem;
+        MessageBoxW(nullptr, problem.c_str(), SettingsWindowTitle, MB_OK | MB_ICONERROR);
+        return 2;
+    }
+    runSettingsWindow(instance);
+    return 0;
 }

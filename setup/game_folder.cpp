@@ -1,0 +1,51 @@
+#include "setup/game_folder.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+static std::wstring programFolder() {
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    std::wstring file(path.data(), length);
+    const size_t slash = file.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : file.substr(0, slash);
+}
+
+static std::wstring fullPathOf(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::vector<wchar_t> full(needed);
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    return length == 0 || length >= needed ? path : std::wstring(full.data(), length);
+}
+
+GameFolder chooseGameFolder() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    GameFolder folder = {false, L"", L""};
+    if (arguments == nullptr || count <= 1) {
+        folder.path = programFolder();
+        folder.chosen = !folder.path.empty();
+        if (!folder.chosen) folder.problem = L"glide2x-setup.exe cannot tell which folder it is in.";
+    } else if (count == 2) {
+        folder.path = fullPathOf(arguments[1]);
+        const DWORD attributes = GetFileAttributesW(folder.path.c_str());
+        folder.chosen = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folder.chosen) folder.problem = L"There is no folder " + folder.path + L".";
+    } else {
+        folder.problem =
+            L"glide2x-setup.exe takes one folder, the game's. Put it in double quotes when its name has spaces.";
+    }
+    if (arguments != nullptr) LocalFree(arguments);
+    return folder;
+}
+
+std::wstring currentDirectory() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return std::wstring();
+    std::vector<wchar_t> path(needed);
+    const DWORD length = GetCurrentDirectoryW(needed, path.data());
+    return length == 0 || length >= needed ? std::wstring() : std::wstring(path.data(), length);
+}

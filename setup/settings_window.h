@@ -1,0 +1,10 @@
+#pragma once
+// The settings window of the current directory: the three settings as the
+// library reads them, what glide2x-check would report there, Save and Close.
+#include <windows.h>
+
+// Shows the window until the player closes it.
+void runSettingsWindow(HINSTANCE instance);
+
+// The window's caption, also the caption of its message boxes.
+extern const wchar_t SettingsWindowTitle[];
