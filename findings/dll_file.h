@@ -21,7 +21,7 @@ struct DllFile {
     std::vector<std::string> exportNames;  // for Dll32 only
 };
 
-DllFile readDllFile(const std::string& path);
+DllFile readDllFile(const std::wstring& path);
 
 // The whole file; false (with GetLastError kept) when it cannot be read.
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes);

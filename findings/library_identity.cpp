@@ -33,12 +33,12 @@ std::string versionString(const std::vector<uint8_t>& info, const char* name) {
 
 // Every build of this library names itself in its version information, which
 // no Glide runtime carries.
-bool versionInformationSaysSo(const std::string& path, std::string& version) {
+bool versionInformationSaysSo(const std::wstring& path, std::string& version) {
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (size == 0) return false;
     std::vector<uint8_t> info(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data())) return false;
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, info.data())) return false;
     if (versionString(info, "ProductName") != GLIDE2X_PRODUCT_NAME) return false;
     if (versionString(info, "OriginalFilename") != GLIDE2X_LIBRARY_FILE_NAME) return false;
     version = versionString(info, "FileVersion");
@@ -47,7 +47,7 @@ bool versionInformationSaysSo(const std::string& path, std::string& version) {
 
 }  // namespace
 
-LibraryIdentity identifyLibrary(const std::string& path) {
+LibraryIdentity identifyLibrary(const std::wstring& path) {
     std::string version;
     if (versionInformationSaysSo(path, version)) {
         return {true, "its version information names it \"" GLIDE2X_PRODUCT_NAME "\", version " + version};

@@ -8,4 +8,4 @@ struct LibraryIdentity {
     std::string how;  // what tells it, in the player's words
 };
 
-LibraryIdentity identifyLibrary(const std::string& path);
+LibraryIdentity identifyLibrary(const std::wstring& path);
