@@ -32,7 +32,7 @@ bool isReadOnlyFile(const std::wstring& path) {
 // Names the cause of a failed step. Windows answers "access denied" for
 // several causes, so the file itself is looked at again.
 SaveOutcome failure(DWORD error, const std::wstring& target, bool targetExists) {
-    SaveOutcome outcome = {SaveFault::Other, error};
+    SaveOutcome outcome = {SaveFault::Other, error, targetExists};
     if (isHeldOpenError(error)) {
         outcome.fault = SaveFault::FileHeldOpen;
     } else if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
@@ -94,7 +94,7 @@ SaveOutcome saveSettings(const ChosenSettings& chosen) {
     // The profile writer takes a name without a folder to mean the Windows
     // folder's file, so both paths are full.
     const std::wstring folder = currentDirectory();
-    if (folder.empty()) return {SaveFault::Other, GetLastError()};
+    if (folder.empty()) return {SaveFault::Other, GetLastError(), false};
     const std::wstring separator = folder.back() == L'\\' ? L"" : L"\\";
     const std::wstring target = folder + separator + SettingsFileNameW;
     const std::wstring copy = folder + separator + SettingsCopyFileNameW;
@@ -105,10 +105,10 @@ SaveOutcome saveSettings(const ChosenSettings& chosen) {
     if (!exists && lookError != ERROR_FILE_NOT_FOUND && lookError != ERROR_PATH_NOT_FOUND) {
         return failure(lookError, target, false);
     }
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {SaveFault::NameIsAFolder, 0};
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {SaveFault::NameIsAFolder, 0, false};
     // Checked first: Windows refuses to replace a read-only file, but not
     // every system that runs Windows programs does.
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {SaveFault::FileReadOnly, 0};
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {SaveFault::FileReadOnly, 0, true};
 
     removeCopy(copy);  // what an interrupted save left
     const bool copied = exists ? CopyFileW(target.c_str(), copy.c_str(), TRUE) != FALSE
@@ -130,7 +130,7 @@ SaveOutcome saveSettings(const ChosenSettings& chosen) {
     }
     if (!readsBackAsChosen(copy, chosen)) {
         removeCopy(copy);
-        return {SaveFault::ReadBackDiffers, 0};
+        return {SaveFault::ReadBackDiffers, 0, exists};
     }
 
     const DWORD replace = exists ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -139,7 +139,7 @@ SaveOutcome saveSettings(const ChosenSettings& chosen) {
         removeCopy(copy);
         return failure(error, target, exists || GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES);
     }
-    return {SaveFault::None, 0};
+    return {SaveFault::None, 0, exists};
 }
 
 static std::wstring systemMessage(unsigned long error) {
@@ -158,7 +158,8 @@ static std::wstring systemMessage(unsigned long error) {
 }
 
 std::wstring saveFaultMessage(const SaveOutcome& outcome) {
-    const std::wstring unchanged = L"\n\nGlide.ini was left as it was.";
+    const std::wstring unchanged =
+        outcome.fileExisted ? L"\n\nGlide.ini was left as it was." : L"\n\nNothing was written.";
     switch (outcome.fault) {
         case SaveFault::None:
             return L"";

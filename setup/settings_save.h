@@ -32,6 +32,7 @@ enum class SaveFault {
 struct SaveOutcome {
     SaveFault fault;
     unsigned long error;  // GetLastError of the step that failed
+    bool fileExisted;     // there was a Glide.ini before (and it is still as it was)
 };
 
 // The name of the copy beside Glide.ini while it is being written.

@@ -111,38 +111,24 @@ void showStatus(HWND dialog) {
 
 void showNotes(HWND dialog) {
     std::wstring notes;
-    auto add = [&notes](const std::wstring& line) {
-        if (!notes.empty()) notes += L"\r\n";
-        notes += line;
-    };
-    switch (state.settings.file) {
-        case SettingsFileState::Unreadable:
-            add(L"The game's folder has too long a path: the library reads no Glide.ini here and uses the "
-                L"defaults shown.");
-            break;
-        case SettingsFileState::Missing:
-            add(L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.");
-            break;
-        case SettingsFileState::NoSection:
-            add(L"Glide.ini has no [Glide] heading, so the game uses the defaults shown. Save adds one.");
-            break;
-        case SettingsFileState::Found:
-            break;
+    if (state.settings.file == SettingsFileState::Missing) {
+        notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
     }
-    for (const std::string& note : state.settings.notes) add(wideFromUtf8(note));
-    for (const std::string& key : state.settings.unknownKeys) {
-        add(L"\"" + wideFromUtf8(key) + L"\" under [Glide] is not a setting (check its spelling); the library ignores it.");
+    for (const std::string& note : state.settings.notes) {
+        if (!notes.empty()) notes += L"\r\n";
+        notes += wideFromUtf8(note);
     }
     SetDlgItemTextW(dialog, IDC_NOTES, notes.c_str());
 }
 
+// The verdict first, then the runtime and the log, as glide2x-check has them.
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
-    SetDlgItemTextW(dialog, IDC_VERDICT, joinedLines(findings.verdict).c_str());
-    std::wstring details;
+    SetDlgItemTextW(dialog, IDC_VERDICT, findings.wouldAttach ? L"The game will start with Glide2x.dll."
+                                                              : L"The game would not start: see why below.");
+    std::wstring details = joinedLines(findings.verdict);
     for (const FindingsSection* section : {&findings.runtime, &findings.log}) {
-        if (!details.empty()) details += L"\r\n\r\n";
-        details += wideFromUtf8(section->heading) + L"\r\n" + joinedLines(section->lines);
+        details += L"\r\n\r\n" + wideFromUtf8(section->heading) + L"\r\n" + joinedLines(section->lines);
     }
     SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());
 }

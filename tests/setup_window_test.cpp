@@ -1,0 +1,483 @@
+// glide2x-setup.exe as a player uses it: started on a game's folder, its
+// window found among the windows of its process, each setting changed
+// through its control, saved, and the file then read by the library's own
+// reader. The window runs on the tests' virtual display.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "setup/resource.h"
+#include "tests/support/setup_window.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/window_driver.h"
+
+namespace {
+
+const DWORD Bound = WindowBound;
+const char NoChangesStatus[] = "";
+
+// ---- Opening ----
+
+TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
+    const std::string folder = enterFreshCurrentDirectory();
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    EXPECT_TRUE(contains(windowText(window.dialog), "Glide2x")) << windowText(window.dialog);
+    EXPECT_EQ(window.text(IDC_FOLDER), folder);
+    EXPECT_TRUE(window.overrideTicked());
+    EXPECT_EQ(window.text(IDC_OVERRIDE),
+              "&One window at the resolution below; closing the game's window only clears the screen");
+    EXPECT_EQ(window.text(IDC_RESOLUTION), "1024 x 768");
+    EXPECT_TRUE(window.enabled(IDC_RESOLUTION));
+    EXPECT_EQ(window.text(IDC_MIRROR), "1");
+    EXPECT_TRUE(contains(window.text(IDC_MIRROR_HELP), "1: all of them. 3: one in three")) << window.text(IDC_MIRROR_HELP);
+    EXPECT_TRUE(contains(window.text(IDC_NOTES), "There is no Glide.ini in this folder yet")) << window.text(IDC_NOTES);
+    EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus);
+    expectWindowShowsLibraryReading(window, folder);
+
+    // The checker's findings: the runtime, the log and the verdict.
+    EXPECT_EQ(window.text(IDC_VERDICT), "The game will start with Glide2x.dll.");
+    const std::string findings = window.text(IDC_FINDINGS);
+    EXPECT_TRUE(hasLine(findings, "Glide2x.dll would attach: yes")) << findings;
+    EXPECT_TRUE(hasLine(findings, "The Glide runtime, Glide2x.dll in the system folder:")) << findings;
+    EXPECT_TRUE(hasLine(findings, "  It has all 132 Glide entry points the library looks for.")) << findings;
+    EXPECT_TRUE(hasLine(findings, "  Glide2xLog.txt: not there yet; it can be created (this check left none behind)"))
+        << findings;
+
+    // Opening and closing an unchanged window writes nothing and asks nothing.
+    clickButtonLater(window.control(IDCANCEL));
+    DWORD exitCode = 99;
+    EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(fileExists(SettingsFile));
+    EXPECT_FALSE(fileExists(SettingsCopy));
+}
+
+struct OpeningCase {
+    const char* name;
+    const char* ini;
+    bool overrideTicked;
+    const char* resolution;
+    const char* mirrorFrequency;
+    const char* note;  // a line the notes must hold; null: no notes at all
+};
+
+class SetupWindowOpening : public testing::TestWithParam<OpeningCase> {};
+
+TEST_P(SetupWindowOpening, ShowsWhatTheLibraryMakesOfTheFile) {
+    const OpeningCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(c.ini);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    EXPECT_EQ(window.overrideTicked(), c.overrideTicked);
+    EXPECT_EQ(window.enabled(IDC_RESOLUTION), c.overrideTicked) << "greyed exactly while the override is off";
+    EXPECT_EQ(window.text(IDC_RESOLUTION), c.resolution);
+    EXPECT_EQ(window.text(IDC_MIRROR), c.mirrorFrequency);
+    const std::string notes = window.text(IDC_NOTES);
+    if (c.note == nullptr) {
+        EXPECT_EQ(notes, "");
+    } else {
+        EXPECT_TRUE(hasLine(notes, c.note)) << notes;
+    }
+    EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus) << "nothing was changed yet";
+    expectWindowShowsLibraryReading(window, folder);
+    EXPECT_EQ(readWholeFile(SettingsFile), c.ini) << "opening must not write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetupWindowOpening,
+    testing::Values(
+        OpeningCase{"AllAccepted", "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n", true,
+                    "800 x 600", "3", nullptr},
+        OpeningCase{"ResolutionNotAccepted", "[Glide]\r\nResolution=99\r\n", true, "1024 x 768", "1",
+                    "Resolution=99 is not accepted; the library uses 1024 x 768"},
+        OpeningCase{"OverrideOff", "[Glide]\r\nVarn Override=0\r\nResolution=13\r\n", false, "1280 x 1024", "1",
+                    nullptr},
+        OpeningCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n", false, "800 x 600",
+                    "1", "Varn Override=2: only 1 turns it on, so the library takes it as off"},
+        OpeningCase{"OverrideOffResolutionNotAccepted", "[Glide]\r\nVarn Override=0\r\nResolution=10\r\n", false,
+                    "1024 x 768", "1", "Resolution=10 is not accepted; the library uses 1024 x 768"},
+        OpeningCase{"TextAfterTheNumber", "[Glide]\r\nResolution= 7 px\r\n", true, "640 x 480", "1",
+                    "Resolution=\"7 px\" is read as 7; the library uses 640 x 480"},
+        OpeningCase{"MirrorFrequencyZero", "[Glide]\r\nMirror Frequency=0\r\n", true, "1024 x 768", "0", nullptr},
+        OpeningCase{"MirrorFrequencyNegative", "[Glide]\r\nMirror Frequency=-1\r\n", true, "1024 x 768",
+                    "4294967295", "Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes"},
+        OpeningCase{"NoGlideHeading", "[Video]\r\nVarn Override=0\r\nResolution=8\r\n", true, "1024 x 768", "1",
+                    "Glide.ini has no [Glide] heading: the library uses every default"},
+        OpeningCase{"MisspeltKey", "[Glide]\r\nVarnOverride=0\r\n", true, "1024 x 768", "1",
+                    "Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)"}),
+    [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
+TEST(SetupWindow, TellsWhenTheFolderGivenDoesNotExist) {
+    const std::string folder = enterFreshCurrentDirectory() + "\\no such folder";
+    StartedProgram program;
+    startBuildProgram(program, "glide2x-setup.exe", "\"" + folder + "\"");
+    const ShownBox box = waitForMessageBox(program.processId, nullptr, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.text, "There is no folder " + folder + ".");
+    EXPECT_TRUE(contains(box.caption, "Glide2x")) << box.caption;
+    answerMessageBox(box, IDOK);
+    DWORD exitCode = 0;
+    EXPECT_TRUE(waitForExit(program, Bound, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
+}
+
+// ---- Saving ----
+
+TEST(SetupWindow, SavesEachSettingChangedThroughItsControls) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    // Resolution, with the arrow keys; Mirror Frequency, typed.
+    ASSERT_NO_FATAL_FAILURE(chooseResolution(window, "800 x 600"));
+    EXPECT_EQ(window.text(IDC_STATUS), UnsavedStatus);
+    typeInto(window.control(IDC_MIRROR), "5");
+    EXPECT_EQ(window.text(IDC_MIRROR), "5");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+
+    std::string file = readWholeFile(SettingsFile);
+    EXPECT_TRUE(hasLine(file, "Varn Override=1")) << file;
+    EXPECT_TRUE(hasLine(file, "Resolution=8")) << file;
+    EXPECT_TRUE(hasLine(file, "Mirror Frequency=5")) << file;
+    expectPlayersOtherLinesKept(file);
+    WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
+    EXPECT_EQ(read.overrideEnabled, 1);
+    EXPECT_EQ(read.resolutionCode, 8);
+    EXPECT_EQ(read.screenWidth, 800);
+    EXPECT_EQ(read.mirrorFrequency, 5);
+    expectWindowShowsLibraryReading(window, folder);
+    EXPECT_FALSE(fileExists(SettingsCopy)) << "the copy was left behind";
+
+    // The override, clicked off: the list greys and keeps its value.
+    clickButton(window.control(IDC_OVERRIDE));
+    EXPECT_FALSE(window.overrideTicked());
+    EXPECT_FALSE(window.enabled(IDC_RESOLUTION));
+    EXPECT_EQ(window.text(IDC_STATUS), UnsavedStatus);
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+
+    file = readWholeFile(SettingsFile);
+    EXPECT_TRUE(hasLine(file, "Varn Override=0")) << file;
+    EXPECT_TRUE(hasLine(file, "Resolution=8")) << file;
+    EXPECT_TRUE(hasLine(file, "Mirror Frequency=5")) << file;
+    expectPlayersOtherLinesKept(file);
+    read = libraryReading(folder + "\\" + SettingsFile);
+    EXPECT_EQ(read.overrideEnabled, 0);
+    EXPECT_EQ(read.mirrorFrequency, 5);
+    EXPECT_FALSE(window.overrideTicked());
+    EXPECT_FALSE(window.enabled(IDC_RESOLUTION));
+    EXPECT_EQ(window.text(IDC_RESOLUTION), "800 x 600");
+    expectWindowShowsLibraryReading(window, folder);
+
+    // Ticked on again: the list comes back.
+    clickButton(window.control(IDC_OVERRIDE));
+    EXPECT_TRUE(window.enabled(IDC_RESOLUTION));
+    EXPECT_EQ(window.text(IDC_STATUS), UnsavedStatus);
+    clickButton(window.control(IDC_OVERRIDE));
+    EXPECT_EQ(window.text(IDC_STATUS), SavedStatus) << "back to what was saved";
+}
+
+// A line as the profile writer leaves it: Wine's writer takes the spaces
+// around the first "=" out even in comments, Windows' keeps the line.
+std::string withoutSpacesAroundEquals(const std::string& line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) return line;
+    std::string before = line.substr(0, equals), after = line.substr(equals + 1);
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    after.erase(0, after.find_first_not_of(' ') == std::string::npos ? after.size() : after.find_first_not_of(' '));
+    return before + "=" + after;
+}
+
+// The non-blank lines of a file in that form (Wine's writer also drops blank lines).
+std::vector<std::string> writtenLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(text)) {
+        if (!line.empty()) lines.push_back(withoutSpacesAroundEquals(line));
+    }
+    return lines;
+}
+
+TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
+    const std::string folder = enterFreshCurrentDirectory();
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    ASSERT_NO_FATAL_FAILURE(chooseResolution(window, "640 x 480"));
+    typeInto(window.control(IDC_MIRROR), "0");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+
+    std::vector<std::string> expected;
+    for (const std::string& line : writtenLines(readWholeFile(buildDirectory() + "\\Glide.ini"))) {
+        if (line.compare(0, 14, "Varn Override=") == 0) {
+            expected.push_back("Varn Override=1");
+        } else if (line.compare(0, 11, "Resolution=") == 0) {
+            expected.push_back("Resolution=7");
+        } else if (line.compare(0, 17, "Mirror Frequency=") == 0) {
+            expected.push_back("Mirror Frequency=0");
+        } else {
+            expected.push_back(line);
+        }
+    }
+    ASSERT_GT(expected.size(), 10u) << "the build's sample Glide.ini is missing";
+    EXPECT_EQ(writtenLines(readWholeFile(SettingsFile)), expected);
+    const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
+    EXPECT_EQ(read.overrideEnabled, 1);
+    EXPECT_EQ(read.resolutionCode, 7);
+    EXPECT_EQ(read.mirrorFrequency, 0);
+    EXPECT_EQ(window.text(IDC_NOTES), "") << "the window now shows the file it wrote";
+    expectWindowShowsLibraryReading(window, folder);
+}
+
+TEST(SetupWindow, RefreshesTheFindingsAfterASave) {
+    const std::string folder = enterFreshCurrentDirectory();
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    ASSERT_EQ(window.text(IDC_VERDICT), "The game will start with Glide2x.dll.");
+
+    // Something in the folder changes while the window is open.
+    ASSERT_TRUE(CreateDirectoryA("Glide2xLog.txt", nullptr));
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+
+    EXPECT_EQ(window.text(IDC_VERDICT), "The game would not start: see why below.");
+    const std::string findings = window.text(IDC_FINDINGS);
+    EXPECT_TRUE(hasLine(findings, "  Glide2xLog.txt: cannot be created: there is a folder of that name here"))
+        << findings;
+    EXPECT_TRUE(contains(findings, "Glide2x.dll would attach: no: the game would show \"Unable to open logging "
+                                   "output file\""))
+        << findings;
+}
+
+// ---- Faults: the box, and the file as it was ----
+
+HANDLE heldFile = INVALID_HANDLE_VALUE;
+
+void holdFile(DWORD access, DWORD sharing) {
+    heldFile = CreateFileA(SettingsFile, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(heldFile, INVALID_HANDLE_VALUE);
+}
+void heldForReadingSharingReading() { holdFile(GENERIC_READ, FILE_SHARE_READ); }
+void heldForWritingSharingReading() { holdFile(GENERIC_WRITE, FILE_SHARE_READ); }
+void heldWithoutSharing() { holdFile(GENERIC_READ, 0); }
+void markedReadOnly() { ASSERT_TRUE(SetFileAttributesA(SettingsFile, FILE_ATTRIBUTE_READONLY)); }
+void replacedByAFolder() {
+    ASSERT_TRUE(DeleteFileA(SettingsFile));
+    ASSERT_TRUE(CreateDirectoryA(SettingsFile, nullptr));
+}
+
+struct FaultCase {
+    const char* name;
+    void (*prepare)();
+    const char* boxStart;
+};
+
+class SetupWindowFault : public testing::TestWithParam<FaultCase> {
+protected:
+    void TearDown() override {
+        if (heldFile != INVALID_HANDLE_VALUE) CloseHandle(heldFile);
+        heldFile = INVALID_HANDLE_VALUE;
+        SetFileAttributesA(SettingsFile, FILE_ATTRIBUTE_NORMAL);
+    }
+};
+
+TEST_P(SetupWindowFault, SaysWhyTheSaveFailedAndLeavesTheFileAsItWas) {
+    const FaultCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), "7");
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+    const std::string before = readWholeFile(SettingsFile);
+    const DWORD attributesBefore = GetFileAttributesA(SettingsFile);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_TRUE(startsWith(box.text, c.boxStart)) << box.text;
+    EXPECT_TRUE(contains(box.text, "then ")) << "the box says what to do: " << box.text;
+    EXPECT_TRUE(contains(box.caption, "Glide2x")) << box.caption;
+    answerMessageBox(box, IDOK);
+
+    EXPECT_EQ(readWholeFile(SettingsFile), before) << "the file must stay byte for byte as it was";
+    EXPECT_EQ(GetFileAttributesA(SettingsFile), attributesBefore);
+    EXPECT_FALSE(fileExists(SettingsCopy)) << "the copy was left behind";
+    EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus) << "a save that failed is not reported";
+    EXPECT_EQ(window.text(IDC_MIRROR), "7") << "the player's change is still there to save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SetupWindowFault,
+    testing::Values(
+        FaultCase{"HeldForReadingByAnotherProgram", heldForReadingSharingReading,
+                  "Glide.ini was not saved: another program has the file open."},
+        FaultCase{"HeldForWritingByAnotherProgram", heldForWritingSharingReading,
+                  "Glide.ini was not saved: another program has the file open."},
+        FaultCase{"HeldWithoutSharingByAnotherProgram", heldWithoutSharing,
+                  "Glide.ini was not saved: another program has the file open."},
+        FaultCase{"ReadOnly", markedReadOnly, "Glide.ini was not saved: the file is read-only."},
+        FaultCase{"AFolderOfThatName", replacedByAFolder,
+                  "Glide.ini was not saved: there is a folder named Glide.ini in the game's folder."}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
+// not even root: it stands for a protected folder such as Program Files.
+TEST(SetupWindow, TellsWhenTheFolderCannotBeWrittenTo) {
+    const char folder[] = "Z:\\sys";
+    if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no " << folder << " here";
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_FOLDER), folder);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_TRUE(startsWith(box.text,
+                           "Glide.ini was not saved: Windows does not let this program write in the game's folder."))
+        << box.text;
+    EXPECT_TRUE(contains(box.text, "Nothing was written.")) << box.text;
+    EXPECT_TRUE(contains(box.text, "Run as administrator")) << box.text;
+    answerMessageBox(box, IDOK);
+    EXPECT_FALSE(fileExists(std::string(folder) + "\\" + SettingsFile));
+    EXPECT_NE(window.text(IDC_STATUS), SavedStatus);
+}
+
+struct NumberCase {
+    const char* name;
+    const char* typed;
+    const char* shown;  // what the field holds after the typing
+};
+
+class SetupWindowMirrorFrequency : public testing::TestWithParam<NumberCase> {};
+
+// Letters never reach the field; an empty field or a number past what the
+// file can carry is refused with a box, and nothing is written.
+TEST_P(SetupWindowMirrorFrequency, RefusesWhatIsNoNumberTheFileCanCarry) {
+    const NumberCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), c.typed);
+    EXPECT_EQ(window.text(IDC_MIRROR), c.shown);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.text,
+              "Glide.ini was not saved: Mirror Frequency needs a whole number from 0 to 4294967295 (1 lets every "
+              "read-back through).");
+    answerMessageBox(box, IDOK);
+    EXPECT_EQ(readWholeFile(SettingsFile), PlayersFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, SetupWindowMirrorFrequency,
+                         testing::Values(NumberCase{"Empty", "\b", ""},
+                                         NumberCase{"OnlyLetters", "\bxy", ""},
+                                         NumberCase{"PastTheLargest", "4294967296", "4294967296"}),
+                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+TEST(SetupWindow, TypedLettersNeverReachMirrorFrequency) {
+    const std::string folder = enterFreshCurrentDirectory();
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), "4x-2");
+    EXPECT_EQ(window.text(IDC_MIRROR), "42");
+}
+
+// ---- Closing ----
+
+enum class CloseBy { CloseButton, EscapeKey, TitleBar };
+
+struct CloseCase {
+    const char* name;
+    CloseBy how;
+    int answer;
+    bool closes;
+    const char* mirrorInFile;  // the file's line afterwards
+};
+
+class SetupWindowClosing : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(SetupWindowClosing, AsksBeforeLosingAChange) {
+    const CloseCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), "9");
+
+    switch (c.how) {
+        case CloseBy::CloseButton:
+            clickButtonLater(window.control(IDCANCEL));
+            break;
+        case CloseBy::EscapeKey:
+            pressKeyLater(window.control(IDC_MIRROR), VK_ESCAPE);
+            break;
+        case CloseBy::TitleBar:
+            ASSERT_TRUE(PostMessageW(window.dialog, WM_SYSCOMMAND, SC_CLOSE, 0));
+            break;
+    }
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no question";
+    EXPECT_EQ(box.text, "Save changes to Glide.ini?");
+    EXPECT_TRUE(contains(box.caption, "Glide2x")) << box.caption;
+    EXPECT_TRUE(box.hasButton(IDYES) && box.hasButton(IDNO) && box.hasButton(IDCANCEL));
+    answerMessageBox(box, c.answer);
+
+    DWORD exitCode = 99;
+    if (c.closes) {
+        EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
+        EXPECT_EQ(exitCode, 0u);
+    } else {
+        EXPECT_FALSE(waitForExit(window.program, 500, &exitCode)) << "the window closed";
+        EXPECT_EQ(window.text(IDC_MIRROR), "9");
+    }
+    const std::string file = readWholeFile(SettingsFile);
+    if (c.answer == IDYES) {
+        EXPECT_TRUE(hasLine(file, c.mirrorInFile)) << file;
+        expectPlayersOtherLinesKept(file);
+    } else {
+        EXPECT_EQ(file, PlayersFile) << "nothing may be written";
+    }
+    EXPECT_FALSE(fileExists(SettingsCopy));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SetupWindowClosing,
+    testing::Values(CloseCase{"CloseButtonNo", CloseBy::CloseButton, IDNO, true, "Mirror Frequency=3"},
+                    CloseCase{"CloseButtonCancel", CloseBy::CloseButton, IDCANCEL, false, "Mirror Frequency=3"},
+                    CloseCase{"CloseButtonYes", CloseBy::CloseButton, IDYES, true, "Mirror Frequency=9"},
+                    CloseCase{"EscapeKeyNo", CloseBy::EscapeKey, IDNO, true, "Mirror Frequency=3"},
+                    CloseCase{"TitleBarNo", CloseBy::TitleBar, IDNO, true, "Mirror Frequency=3"}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST(SetupWindow, ClosingAfterSaveAsksNothing) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), "4");
+    clickButton(window.control(IDOK));
+    ASSERT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+
+    clickButtonLater(window.control(IDCANCEL));
+    DWORD exitCode = 99;
+    EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window asked or stayed";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+}  // namespace

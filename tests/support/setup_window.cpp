@@ -1,0 +1,124 @@
+#include "tests/support/setup_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "setup/resource.h"
+
+const char SettingsFile[] = "Glide.ini";
+const char SettingsCopy[] = "Glide.ini.new";
+const char UnsavedStatus[] = "Changes not saved yet.";
+const char SavedStatus[] = "Saved. The settings shown are what the game will use.";
+
+bool SetupWindow::overrideTicked() const { return isChecked(control(IDC_OVERRIDE)); }
+
+// Starts the window on a folder, as a shortcut with the folder as its
+// argument does, and waits until it shows.
+void openSetupWindow(SetupWindow& window, const std::string& folder) {
+    startBuildProgram(window.program, "glide2x-setup.exe", "\"" + folder + "\"");
+    ASSERT_NE(window.program.processId, 0u);
+    window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
+    ASSERT_NE(window.dialog, nullptr) << "glide2x-setup.exe showed no window";
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    const std::vector<std::string> lines = linesOf(text);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Moves the drop-down list with the arrow keys until it shows `size`.
+void chooseResolution(const SetupWindow& window, const std::string& size) {
+    HWND list = window.control(IDC_RESOLUTION);
+    pressKey(list, VK_HOME);
+    for (int step = 0; step < 7 && window.text(IDC_RESOLUTION) != size; ++step) pressKey(list, VK_DOWN);
+    ASSERT_EQ(window.text(IDC_RESOLUTION), size);
+}
+
+// Waits until the status line says `status`; the last text seen otherwise.
+std::string waitForStatus(const SetupWindow& window, const std::string& status) {
+    std::string seen;
+    const DWORD start = GetTickCount();
+    do {
+        seen = window.text(IDC_STATUS);
+        if (seen == status) break;
+        Sleep(20);
+    } while (GetTickCount() - start < WindowBound);
+    return seen;
+}
+
+void expectNoMessageBox(const SetupWindow& window) {
+    for (HWND shown : windowsOfProcess(window.program.processId, "#32770")) {
+        if (shown == window.dialog) continue;
+        ShownBox box = waitForMessageBox(window.program.processId, window.dialog, 0);
+        ADD_FAILURE() << "a message box is open: " << box.text;
+        return;
+    }
+}
+
+static std::wstring widePath(const std::string& path) {
+    wchar_t wide[MAX_PATH * 2];
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH * 2);
+    return std::wstring(wide, length > 0 ? static_cast<size_t>(length - 1) : 0);
+}
+
+// What the library itself reads from the file (a full path: the profile
+// reader takes a bare name for a file in the Windows folder).
+WrapperSettings libraryReading(const std::string& file) {
+    const std::wstring path = widePath(file);
+    readSettingsFrom(path.c_str());
+    return wrapperSettings;
+}
+
+std::string resolutionSize(int32_t code) {
+    const ResolutionSize* size = acceptedResolution(code);
+    return size ? std::to_string(size->width) + " x " + std::to_string(size->height) : "<not accepted>";
+}
+
+// The window shows what the library reads from the folder's file.
+void expectWindowShowsLibraryReading(const SetupWindow& window, const std::string& folder) {
+    const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
+    EXPECT_EQ(window.overrideTicked(), read.overrideEnabled == 1);
+    EXPECT_EQ(window.enabled(IDC_RESOLUTION), read.overrideEnabled == 1);
+    if (read.overrideEnabled == 1) {
+        EXPECT_EQ(window.text(IDC_RESOLUTION), resolutionSize(read.resolutionCode));
+    }
+    EXPECT_EQ(window.text(IDC_MIRROR), std::to_string(static_cast<uint32_t>(read.mirrorFrequency)));
+}
+
+// A player's own file: comments, a key of their own and another section.
+const char PlayersFile[] =
+    "; My settings for the game\r\n"
+    "[Glide]\r\n"
+    "; the override: my own note\r\n"
+    "Varn Override=1\r\n"
+    "Resolution=12\r\n"
+    "Mirror Frequency=3\r\n"
+    "Windowed=1\r\n"
+    "\r\n"
+    "[Video]\r\n"
+    "; kept by the game itself\r\n"
+    "Width=640\r\n";
+
+void expectPlayersOtherLinesKept(const std::string& file) {
+    for (const char* line : {"; My settings for the game", "[Glide]", "; the override: my own note", "Windowed=1",
+                             "[Video]", "; kept by the game itself", "Width=640"}) {
+        EXPECT_TRUE(hasLine(file, line)) << line << "\n" << file;
+    }
+}
