@@ -1,0 +1,102 @@
+// glide2x-setup.exe as a file: a windows-subsystem program that imports only
+// Windows' own DLLs, asks for common controls 6, DPI awareness and no
+// elevation, carries the project's version information, and holds the
+// build's sample Glide.ini byte for byte.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "glide2x_version.h"
+#include "setup/resource.h"
+#include "tests/support/pe_file.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+std::string programPath() { return buildDirectory() + "\\glide2x-setup.exe"; }
+
+// The program's resources, without running it.
+struct ProgramResources {
+    HMODULE module;
+    ProgramResources() : module(LoadLibraryExA(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~ProgramResources() {
+        if (module != nullptr) FreeLibrary(module);
+    }
+    std::string bytes(LPCSTR type, LPCSTR name) const {
+        HRSRC found = module ? FindResourceA(module, name, type) : nullptr;
+        if (found == nullptr) return "<absent>";
+        const void* data = LockResource(LoadResource(module, found));
+        return data ? std::string(static_cast<const char*>(data), SizeofResource(module, found)) : "<absent>";
+    }
+};
+
+TEST(SetupFile, IsAWindowsProgramImportingOnlySystemDlls) {
+    const PeFile program = readPeFile(programPath());
+    ASSERT_TRUE(program.valid);
+    ASSERT_FALSE(program.importedDlls.empty());
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    for (const std::string& dll : program.importedDlls) {
+        EXPECT_NE(lstrcmpiA(dll.c_str(), "Glide2x.dll"), 0);
+        EXPECT_TRUE(fileExists(std::string(system) + "\\" + dll)) << dll << " is no system DLL";
+    }
+
+    const std::string bytes = readWholeFile(programPath());
+    ASSERT_GT(bytes.size(), 0x40u);
+    const uint32_t headers = *reinterpret_cast<const uint32_t*>(bytes.data() + 0x3C);
+    ASSERT_LT(headers + sizeof(IMAGE_NT_HEADERS32), bytes.size());
+    const IMAGE_NT_HEADERS32* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + headers);
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI) << "a window and no console";
+}
+
+TEST(SetupFile, ItsManifestAsksForThemedControlsDpiAwarenessAndNoElevation) {
+    const ProgramResources resources;
+    ASSERT_NE(resources.module, nullptr);
+    const std::string manifest = resources.bytes(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));
+    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                             "level=\"asInvoker\"", "<dpiAware", "PerMonitorV2</dpiAwareness>"}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part << "\n" << manifest;
+    }
+}
+
+TEST(SetupFile, HoldsTheBuildsSampleGlideIni) {
+    const ProgramResources resources;
+    ASSERT_NE(resources.module, nullptr);
+    const std::string sample = readWholeFile(buildDirectory() + "\\Glide.ini");
+    ASSERT_NE(sample, "<missing>");
+    EXPECT_EQ(resources.bytes(MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(IDR_SAMPLE_SETTINGS)), sample);
+}
+
+std::string versionString(const std::vector<char>& info, const char* name) {
+    char query[96];
+    snprintf(query, sizeof query, "\\StringFileInfo\\040904b0\\%s", name);
+    char* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&value), &length)) return "<absent>";
+    return value;
+}
+
+TEST(SetupFile, CarriesTheProjectsVersionInformation) {
+    const std::string path = programPath();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    ASSERT_NE(size, 0u) << "no version information";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
+    EXPECT_EQ(versionString(info, "ProductName"), GLIDE2X_PRODUCT_NAME);
+    EXPECT_EQ(versionString(info, "FileVersion"), GLIDE2X_VERSION_TEXT);
+    EXPECT_EQ(versionString(info, "ProductVersion"), GLIDE2X_VERSION_TEXT);
+    EXPECT_EQ(versionString(info, "OriginalFilename"), "glide2x-setup.exe");
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(GLIDE2X_VERSION_MINOR, GLIDE2X_VERSION_MAJOR)));
+    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, GLIDE2X_VERSION_PATCH)));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
+}  // namespace
