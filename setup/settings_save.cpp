@@ -6,7 +6,9 @@
 #include "setup/game_folder.h"
 #include "setup/sample_settings.h"
 
-const wchar_t SettingsCopyFileNameW[] = L"Glide.ini.new";
+// No longer than "Glide.ini": wherever the library can read Glide.ini, the
+// profile writer can write the copy.
+const wchar_t SettingsCopyFileNameW[] = L"Glide.tmp";
 
 namespace {
 

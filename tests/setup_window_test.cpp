@@ -355,6 +355,58 @@ TEST(SetupWindow, TellsWhenTheFolderCannotBeWrittenTo) {
     EXPECT_NE(window.text(IDC_STATUS), SavedStatus);
 }
 
+// A folder whose path is exactly `length` characters long, made current.
+void enterFolderOfLength(size_t length) {
+    std::string folder = enterFreshCurrentDirectory();
+    ASSERT_LT(folder.size() + 2, length);
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // after the backslash
+        const size_t part = room > 60 ? 40 : room;
+        folder += "\\" + std::string(part, 'd');
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
+    }
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+}
+
+// The library reads Glide.ini only in folders of at most 249 characters
+// (the path with "\Glide.ini" must fit in MAX_PATH). Up to there the window
+// saves what the library then reads; beyond, it says why it will not save.
+class SetupWindowLongFolder : public testing::TestWithParam<size_t> {};
+
+TEST_P(SetupWindowLongFolder, SavesOnlyWhereTheLibraryReadsTheFile) {
+    const size_t length = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enterFolderOfLength(length));
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    const std::string folder = current;
+    ASSERT_EQ(folder.size(), length);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(window.control(IDC_MIRROR), "8");
+
+    clickButtonLater(window.control(IDOK));
+    if (length <= 249) {
+        EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+        expectNoMessageBox(window);
+        readSettings();  // the library's own reading, in this folder
+        EXPECT_EQ(wrapperSettings.mirrorFrequency, 8);
+    } else {
+        const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+        ASSERT_NE(box.window, nullptr) << "no message box";
+        EXPECT_TRUE(startsWith(box.text, "Glide.ini was not saved: the library would not read it here.")) << box.text;
+        EXPECT_TRUE(contains(box.text, "Move the game to a folder with a shorter path.")) << box.text;
+        answerMessageBox(box, IDOK);
+        EXPECT_FALSE(fileExists(SettingsFile));
+        EXPECT_EQ(window.text(IDC_STATUS), UnsavedStatus);
+    }
+    EXPECT_FALSE(fileExists(SettingsCopy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SetupWindowLongFolder, testing::Values(249, 250, 251),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return "Folder" + std::to_string(info.param) + "Characters";
+                         });
+
 struct NumberCase {
     const char* name;
     const char* typed;

@@ -8,7 +8,7 @@
 #include "setup/resource.h"
 
 const char SettingsFile[] = "Glide.ini";
-const char SettingsCopy[] = "Glide.ini.new";
+const char SettingsCopy[] = "Glide.tmp";
 const char UnsavedStatus[] = "Changes not saved yet.";
 const char SavedStatus[] = "Saved. The settings shown are what the game will use.";
 
