@@ -43,7 +43,7 @@ void addEntryPoints(std::vector<std::string>& lines, const std::vector<std::stri
     }
     const unsigned long count = EntryPointCount;
     if (missing.empty()) {
-        addLine(lines, "  It has all %lu Glide entry points the library looks for.\n", count);
+        addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
         return;
     }
     addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; these %lu are missing:",
