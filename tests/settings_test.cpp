@@ -73,10 +73,16 @@ std::string windowsDirectoryIni() {
 // never look: the Windows directory, which is where the profile reader goes
 // for a bare file name. Left there on purpose.
 void plantWindowsDirectoryIni() {
-    // Replaced in one rename: tests running beside this one read it.
+    // Replaced in one rename: tests running beside this one read it. While
+    // one of them has it open the rename is refused, so it is tried again.
     const std::string staged = windowsDirectoryIni() + "." + std::to_string(GetCurrentProcessId());
     writeTextFile(staged, "[Glide]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=7\r\n");
-    ASSERT_TRUE(MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING));
+    bool replaced = false;
+    for (int attempt = 0; attempt < 300 && !replaced; ++attempt) {
+        replaced = MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!replaced) Sleep(10);
+    }
+    ASSERT_TRUE(replaced) << "error " << GetLastError();
     ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, "Glide.ini"), 7u)
         << "a bare name should reach the Windows directory's file";
 }
