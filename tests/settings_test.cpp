@@ -74,20 +74,47 @@ std::string windowsDirectoryIni() {
 // never look: the Windows directory, which is where the profile reader goes
 // for a bare file name. Left there on purpose.
 void plantWindowsDirectoryIni() {
-    // Replaced in one rename: tests running beside this one read it.
+    // Replaced in one rename: tests running beside this one read it. While
+    // one of them has it open the rename is refused, so it is tried again.
     const std::string staged = windowsDirectoryIni() + "." + std::to_string(GetCurrentProcessId());
     writeTextFile(staged, "[Glide]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=7\r\n");
-    ASSERT_TRUE(MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING));
+    bool replaced = false;
+    for (int attempt = 0; attempt < 300 && !replaced; ++attempt) {
+        replaced = MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!replaced) Sleep(10);
+    }
+    ASSERT_TRUE(replaced) << "error " << GetLastError();
     ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, "Glide.ini"), 7u)
         << "a bare name should reach the Windows directory's file";
 }
 
-// The sample Glide.ini that the build puts beside the library.
-void expectSampleBesideLibrary() {
-    const std::string besideLibrary = buildDirectory() + "\\Glide.ini";
-    ASSERT_TRUE(fileExists(besideLibrary));
-    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, besideLibrary.c_str()), 3u);
+// The sample Glide.ini that the build puts beside the library; it holds
+// only the defaults.
+std::string sampleBesideLibrary() { return buildDirectory() + "\\Glide.ini"; }
+
+// A Glide.ini beside the library, or beside the program that carries
+// readSettings, where the library must not look either. Its values differ
+// from the defaults and from the Windows directory's file, so that reading
+// either one shows.
+const char* const BesideLibraryIni = "[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=5\r\n";
+
+// Copies files of the build into a folder of their own, made for them, with
+// BesideLibraryIni as the Glide.ini there.
+void plantCopiesBesideIni(const std::string& folder, const std::vector<std::string>& files) {
+    ASSERT_TRUE(makeDirectory(folder)) << folder;
+    for (const std::string& file : files) {
+        const std::string from = buildDirectory() + "\\" + file;
+        ASSERT_TRUE(CopyFileA(from.c_str(), (folder + "\\" + file).c_str(), TRUE)) << from;
+    }
+    const std::string ini = folder + "\\Glide.ini";
+    writeTextFile(ini, BesideLibraryIni);
+    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, ini.c_str()), 5u) << ini;
 }
+
+// On the command line of a copy of this program that runs one test beside
+// BesideLibraryIni.
+const char* const CopyBesideIniFlag = "--copy-beside-glide-ini";
+bool isCopyBesideIni() { return strstr(GetCommandLineA(), CopyBesideIniFlag) != nullptr; }
 
 // Nested folders below `base` until the full path is exactly `length`
 // characters; answers the path.
@@ -186,17 +213,57 @@ TEST(SettingsFile, NegativeMirrorFrequencyIsStoredAsTheProfileReaderAnswers) {
     }
 }
 
+// The sample a player drops in behaves as no file at all: it writes out
+// every key, each at its default.
 TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
-    expectSampleBesideLibrary();
+    const std::string sample = sampleBesideLibrary();
+    ASSERT_TRUE(fileExists(sample));
+
+    // Each key stands in the file itself, so defaults taken for a file that
+    // was not read could not pass.
+    char names[512] = {};
+    const DWORD length = GetPrivateProfileStringA("Glide", nullptr, "", names, sizeof names, sample.c_str());
+    std::vector<std::string> keys;
+    for (const char* name = names; name < names + length && *name != '\0'; name += strlen(name) + 1) {
+        keys.push_back(name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency"}));
+    struct Key {
+        const char* name;
+        int32_t defaultValue;
+    };
+    const Key defaults[] = {{"Varn Override", Defaults.overrideEnabled},
+                            {"Resolution", Defaults.resolutionCode},
+                            {"Mirror Frequency", Defaults.mirrorFrequency}};
+    for (const Key& key : defaults) {
+        char value[64];
+        GetPrivateProfileStringA("Glide", key.name, "<absent>", value, sizeof value, sample.c_str());
+        EXPECT_EQ(std::string(value), std::to_string(key.defaultValue)) << key.name;
+    }
+
     const std::string here = enterFreshCurrentDirectory();
-    const std::string sample = readWholeFile(buildDirectory() + "\\Glide.ini");
-    const WrapperSettings read = settingsIn(here + "\\copy", sample.c_str());
-    EXPECT_TRUE(read == (WrapperSettings{1, 12, 1024, 768, 3})) << describe(read);
+    const WrapperSettings read = settingsIn(here + "\\copy", readWholeFile(sample).c_str());
+    EXPECT_TRUE(read == Defaults) << describe(read);
 }
 
+// readSettings lives in this program here, and the build's sample beside it
+// holds only defaults: a copy of the program runs this same test beside
+// BesideLibraryIni, in a current directory without a Glide.ini.
 TEST(SettingsFile, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
-    expectSampleBesideLibrary();
     plantWindowsDirectoryIni();
+    if (isCopyBesideIni()) {
+        const std::string besideProgram = buildDirectory() + "\\Glide.ini";
+        ASSERT_EQ(readWholeFile(besideProgram), BesideLibraryIni) << "the copy runs beside the planted file";
+    } else {
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder = enterFreshCurrentDirectory() + "\\program";
+        plantCopiesBesideIni(folder, {"settings_test.exe"});
+        const ProgramRun copy =
+            runProgram(folder + "\\settings_test.exe", std::string("--gtest_filter=") + self->test_suite_name() +
+                                                            "." + self->name() + " " + CopyBesideIniFlag);
+        EXPECT_EQ(copy.exitCode, 0ul) << copy.output;
+        EXPECT_NE(copy.output.find("[  PASSED  ] 1 test."), std::string::npos) << copy.output;
+    }
     const std::string here = enterFreshCurrentDirectory();
     ASSERT_FALSE(fileExists(here + "\\Glide.ini"));
     wrapperSettings = LoadTime;
@@ -476,12 +543,22 @@ TEST_P(SettingsAtLoad, ReachTheRuntimeAsConfigured) {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtLoad, testing::ValuesIn(loadCases),
                          [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
+// The build's sample beside the library holds only defaults, so the library
+// and its host are copied into a folder of their own beside a Glide.ini that
+// does not, and loaded from there while the current directory is elsewhere.
 TEST(SettingsAtLoadElsewhere, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
-    expectSampleBesideLibrary();  // Mirror Frequency 3 there
-    plantWindowsDirectoryIni();   // override off, 512x384, Mirror Frequency 7 there
-    enterFreshCurrentDirectory();
-    HMODULE host = loadHost();
+    plantWindowsDirectoryIni();  // override off, 512x384, Mirror Frequency 7 there
+    const std::string here = enterFreshCurrentDirectory();
+    const std::string game = here + "\\game";
+    plantCopiesBesideIni(game, {"Glide2x.dll", "rast3dfx.dll"});  // 1600x1200, Mirror Frequency 5 there
+    ASSERT_FALSE(fileExists(here + "\\Glide.ini"));
+
+    // The host's imports are looked for in its own folder first, as when the
+    // game loads it from the game's folder.
+    HMODULE host = LoadLibraryExA((game + "\\rast3dfx.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(host, nullptr);
+    ASSERT_NE(GetModuleHandleA((game + "\\Glide2x.dll").c_str()), nullptr) << "the host is bound to the copy";
+    ASSERT_EQ(libraryModule(), nullptr) << "the build's own library stays unloaded";
     uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
     ASSERT_NE(readSlot, nullptr);
     EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(runtimeEntry(ep_grLfbReadRegion))) << "Mirror Frequency 1";
