@@ -60,7 +60,7 @@ void readExportNames(const Image& image, const PeLayout& layout, std::vector<std
 }  // namespace
 
 DllFile readDllFile(const std::string& path) {
-    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}};
+    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0)};
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         dll.readError = GetLastError();
@@ -79,6 +79,7 @@ DllFile readDllFile(const std::string& path) {
     }
     PeLayout layout;
     if (!readLayout32(image, headerOffset, header, layout)) return dll;
+    dll.version = readVersionInfo(bytes);
     if ((header.Characteristics & IMAGE_FILE_DLL) == 0) {
         dll.kind = DllFileKind::NotDll;
         return dll;

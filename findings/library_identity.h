@@ -3,9 +3,12 @@
 // by its version information, read without loading the file.
 #include <string>
 
+#include "findings/version_info.h"
+
 struct LibraryIdentity {
     bool isThisLibrary;
     std::string how;  // what tells it, in the player's words
 };
 
+LibraryIdentity identifyLibrary(const VersionInfo& version);
 LibraryIdentity identifyLibrary(const std::string& path);
