@@ -4,57 +4,67 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "findings/report.h"
+#include <string>
+
+#include "findings/folder_findings.h"
+#include "findings/text.h"
 #include "glide2x_version.h"
 
-const char RuntimeFailureBox[] = "Unable to load old DLL";
-const char LogFailureBox[] = "Unable to open logging output file";
+namespace {
+
+bool onConsole() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+// A console shows every character through the wide call; redirected output
+// is UTF-8, so that a folder name outside the ANSI code page survives both.
+void say(const std::string& line) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (onConsole()) {
+        const std::wstring text = utf16(line) + L"\r\n";
+        WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    } else {
+        const std::string text = line + "\r\n";
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+}
+
+void saySection(const FindingsSection& section) {
+    say(section.heading);
+    for (const std::string& line : section.lines) say(line);
+    say("");
+}
 
 // Double-clicked, the program has a console window of its own that closes as
 // soon as it exits; keep it open until the player has read it. Wine gives a
 // program started from a terminal a console of its own as well, so there it
 // never waits.
-static void waitWhenAloneOnConsole() {
-    DWORD mode = 0;
-    if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return;
+void waitWhenAloneOnConsole() {
+    if (!onConsole()) return;
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) != 1) return;
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr) return;
-    printf("\nPress Enter to close this window.\n");
-    fflush(stdout);
+    say("");
+    say("Press Enter to close this window.");
     getchar();
 }
 
+}  // namespace
+
 int main() {
-    char folder[MAX_PATH * 4] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
-    printf("glide2x-check %s: what Glide2x.dll will find when the game starts in this folder.\n",
-           GLIDE2X_VERSION_TEXT);
-    printf("It only looks; it changes nothing.\n");
-    printf("Folder: %s\n\n", folder);
-
-    reportSettings();
-    printf("\n");
-    const Obstacle runtime = reportRuntime();
-    printf("\n");
-    const Obstacle log = reportLog();
-    printf("\n");
-
-    // The library loads the runtime before it creates the log, so a missing
-    // runtime is the box the player sees first.
-    const char* box = runtime.found ? RuntimeFailureBox : log.found ? LogFailureBox : nullptr;
-    if (runtime.found && log.found) {
-        printf("With the runtime fixed, the game would still show \"%s\", because %s.\n", LogFailureBox,
-               log.reason.c_str());
-    }
-    if (box == nullptr) {
-        printf("Glide2x.dll would attach: yes\n");
-    } else {
-        printf("Glide2x.dll would attach: no: the game would show \"%s\", because %s.\n", box,
-               (runtime.found ? runtime : log).reason.c_str());
-    }
-    fflush(stdout);
+    const FolderFindings found = findFolderFindings();
+    say(formatted("glide2x-check %s: what Glide2x.dll will find when the game starts in this folder.",
+                  GLIDE2X_VERSION_TEXT));
+    say("It only looks; it changes nothing.");
+    say("Folder: " + found.folder);
+    say("");
+    saySection(found.settings);
+    saySection(found.runtime);
+    saySection(found.log);
+    for (const std::string& line : found.verdict) say(line);
     waitWhenAloneOnConsole();
-    return box == nullptr ? 0 : 1;
+    return found.wouldAttach ? 0 : 1;
 }

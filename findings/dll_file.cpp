@@ -4,9 +4,9 @@
 
 #include "findings/pe_image.h"
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
     // Shared with everyone: a runtime in use by a running game is still read.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size = {};
@@ -59,7 +59,7 @@ void readExportNames(const Image& image, const PeLayout& layout, std::vector<std
 
 }  // namespace
 
-DllFile readDllFile(const std::string& path) {
+DllFile readDllFile(const std::wstring& path) {
     DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0)};
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {

@@ -24,7 +24,7 @@ struct DllFile {
     VersionInfo version;                   // for Dll32 and NotDll
 };
 
-DllFile readDllFile(const std::string& path);
+DllFile readDllFile(const std::wstring& path);
 
 // The whole file; false (with GetLastError kept) when it cannot be read.
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes);

@@ -1,10 +1,5 @@
 #include "findings/library_identity.h"
 
-#include <stdint.h>
-
-#include <vector>
-
-#include "findings/dll_file.h"
 #include "glide2x_version.h"
 
 // Every build of this library names itself in its version information, which
@@ -16,10 +11,4 @@ LibraryIdentity identifyLibrary(const VersionInfo& version) {
                           version.fileVersionText};
     }
     return {false, ""};
-}
-
-LibraryIdentity identifyLibrary(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(path, bytes)) return {false, ""};
-    return identifyLibrary(readVersionInfo(bytes));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Whether a file is a copy of this library rather than a Glide runtime, told
-// by its version information, read without loading the file.
+// by its version information (read from the file's bytes, never loaded).
 #include <string>
 
 #include "findings/version_info.h"
@@ -11,4 +11,3 @@ struct LibraryIdentity {
 };
 
 LibraryIdentity identifyLibrary(const VersionInfo& version);
-LibraryIdentity identifyLibrary(const std::string& path);

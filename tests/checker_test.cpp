@@ -59,36 +59,64 @@ struct FileState {
     }
 };
 
+std::wstring utf16(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    return wide;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string narrow(text.size() * 4 + 1, '\0');
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], static_cast<int>(narrow.size()),
+                                           nullptr, nullptr);
+    narrow.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    return narrow;
+}
+
+std::string readWholeFileW(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
 // Every entry of a folder (not below it): attributes, contents (so also the
-// size) and last write time.
-std::map<std::string, FileState> snapshot(const std::string& folder) {
-    std::map<std::string, FileState> entries;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+// size) and last write time. Wide, so that any folder name works.
+std::map<std::wstring, FileState> snapshot(const std::wstring& folder) {
+    std::map<std::wstring, FileState> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    EXPECT_NE(search, INVALID_HANDLE_VALUE) << "cannot list " << utf8(folder);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
         FileState state = {found.dwFileAttributes, "", found.ftLastWriteTime};
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            state.contents = readWholeFile(folder + "\\" + name);
+            state.contents = readWholeFileW(folder + L"\\" + name);
         }
         entries[name] = state;
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
 }
 
-std::string currentDirectory() {
-    char path[MAX_PATH * 2];
-    DWORD length = GetCurrentDirectoryA(sizeof path, path);
-    return std::string(path, length);
+std::wstring currentDirectory() {
+    wchar_t path[MAX_PATH * 2];
+    DWORD length = GetCurrentDirectoryW(MAX_PATH * 2, path);
+    return std::wstring(path, length);
 }
 
 // Runs the checker and fails the test if it changed anything in the current
 // folder or the system folder's runtime.
 ProgramRun runCheckerChangingNothing() {
-    const std::string folder = currentDirectory();
+    const std::wstring folder = currentDirectory();
     const auto folderBefore = snapshot(folder);
     const std::string runtimeBefore = readWholeFile(systemRuntimeFile());
     const ProgramRun run = runChecker();
@@ -97,10 +125,10 @@ ProgramRun runCheckerChangingNothing() {
     for (const auto& entry : folderBefore) {
         auto after = folderAfter.find(entry.first);
         if (after == folderAfter.end()) {
-            ADD_FAILURE() << entry.first << " is gone";
+            ADD_FAILURE() << utf8(entry.first) << " is gone";
             continue;
         }
-        EXPECT_TRUE(after->second == entry.second) << entry.first << " was changed";
+        EXPECT_TRUE(after->second == entry.second) << utf8(entry.first) << " was changed";
     }
     EXPECT_EQ(readWholeFile(systemRuntimeFile()), runtimeBefore) << "the runtime was changed";
     return run;
@@ -225,6 +253,13 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
 
 // ---- The log ----
 
+// Whether the library under Wine shows what it shows on Windows.
+enum class WineAgrees {
+    Yes,
+    WhenReadOnlyIsHonoured,  // Wine run with root's rights lets a read-only file be emptied
+    No,                      // Wine lets a hidden or system file be replaced; Windows does not
+};
+
 struct LogCase {
     const char* name;
     const char* runtime;
@@ -232,8 +267,23 @@ struct LogCase {
     unsigned long exitCode;
     const char* verdictStart;
     const char* line;
-    bool windowsAndWineAgree;  // whether the library under Wine shows what it shows on Windows
+    WineAgrees wineAgrees;
+    const char* secondLine;  // another line the report must hold, or null
 };
+
+// Whether a read-only file refuses a writer here.
+bool readOnlyIsHonoured() {
+    const char probe[] = "read-only-probe.txt";
+    writeTextFile(probe, "x");
+    SetFileAttributesA(probe, FILE_ATTRIBUTE_READONLY);
+    HANDLE writer = CreateFileA(probe, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    const bool honoured = writer == INVALID_HANDLE_VALUE;
+    if (!honoured) CloseHandle(writer);
+    SetFileAttributesA(probe, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(probe);
+    return honoured;
+}
 
 const char EarlierLog[] = "Glide remapped\r\nGlide unmapped\r\n";
 
@@ -253,6 +303,14 @@ void readOnlyLog() {
     ASSERT_TRUE(SetFileAttributesA(LogName, FILE_ATTRIBUTE_READONLY));
 }
 void folderNamedLikeTheLog() { ASSERT_TRUE(CreateDirectoryA(LogName, nullptr)); }
+void markedLog(DWORD attributes) {
+    earlierLog();
+    ASSERT_TRUE(SetFileAttributesA(LogName, attributes));
+    ASSERT_EQ(GetFileAttributesA(LogName) & attributes, attributes) << "this file system keeps no such mark";
+}
+void hiddenLog() { markedLog(FILE_ATTRIBUTE_HIDDEN); }
+void systemLog() { markedLog(FILE_ATTRIBUTE_SYSTEM); }
+void hiddenSystemLog() { markedLog(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }
 
 class CheckerLog : public testing::TestWithParam<LogCase> {
 protected:
@@ -274,32 +332,53 @@ TEST_P(CheckerLog, ReportsWhetherTheLogCouldBeCreatedAndLeavesItAsItWas) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
     EXPECT_TRUE(hasLine(run, c.line)) << run.output;
+    if (c.secondLine != nullptr) {
+        EXPECT_TRUE(hasLine(run, c.secondLine)) << run.output;
+    }
     EXPECT_EQ(currentLog(), logBefore) << "an existing log must not be emptied";
-    // Running as root, Wine lets a read-only file be emptied; Windows never does.
-    if (c.windowsAndWineAgree) expectLibraryAgrees(run);
+    const bool agrees = c.wineAgrees == WineAgrees::Yes ||
+                        (c.wineAgrees == WineAgrees::WhenReadOnlyIsHonoured && readOnlyIsHonoured());
+    if (agrees) expectLibraryAgrees(run);
 }
+
+const char HowToClearTheMarks[] = "    (clear that in a command prompt in this folder with: attrib -h -s Glide2xLog.txt,";
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, CheckerLog,
     testing::Values(
         LogCase{"NoLogYet", "full", noLog, 0, Yes,
-                "  Glide2xLog.txt: not there yet; it can be created (this check left none behind)", true},
+                "  Glide2xLog.txt: not there yet; it can be created (this check left none behind)", WineAgrees::Yes,
+                nullptr},
         LogCase{"EarlierLog", "full", earlierLog, 0, Yes,
-                "  Glide2xLog.txt: there from an earlier run; it can be replaced (it was left as it is)", true},
+                "  Glide2xLog.txt: there from an earlier run; it can be replaced (it was left as it is)", WineAgrees::Yes,
+                nullptr},
         LogCase{"HeldByAnotherProcess", "full", logHeldByAnotherProcess, 1, NoLog,
                 "  Glide2xLog.txt: cannot be created: another program has it open (is a copy of the game still "
                 "running from this folder?)",
-                true},
+                WineAgrees::Yes, nullptr},
         LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is read-only", false},
+                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is read-only",
+                WineAgrees::WhenReadOnlyIsHonoured, nullptr},
+        LogCase{"Hidden", "full", hiddenLog, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is hidden, and Windows "
+                "does not let the game replace it",
+                WineAgrees::No, HowToClearTheMarks},
+        LogCase{"SystemFile", "full", systemLog, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is a system file, and "
+                "Windows does not let the game replace it",
+                WineAgrees::No, HowToClearTheMarks},
+        LogCase{"HiddenSystemFile", "full", hiddenSystemLog, 1, NoLog,
+                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is hidden and a system "
+                "file, and Windows does not let the game replace it",
+                WineAgrees::No, HowToClearTheMarks},
         LogCase{"AFolderOfThatName", "full", folderNamedLikeTheLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: there is a folder of that name here", true},
+                "  Glide2xLog.txt: cannot be created: there is a folder of that name here", WineAgrees::Yes, nullptr},
         // Both fail: the runtime's box comes first, the log's is named too.
         LogCase{"HeldAndNoRuntime", "none", logHeldByAnotherProcess, 1, NoRuntime,
                 "With the runtime fixed, the game would still show \"Unable to open logging output file\", because "
                 "Glide2xLog.txt cannot be created in this folder: another program has it open (is a copy of the "
                 "game still running from this folder?).",
-                true}),
+                WineAgrees::Yes, nullptr}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
@@ -392,6 +471,43 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)",
                       "  Varn Override: not set, 1 is used: the override is on"}}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// ---- Folder names outside the ANSI code page ----
+
+struct FolderNameCase {
+    const char* name;     // the case's name
+    const char* folder;   // UTF-8
+};
+
+class CheckerFolderName : public testing::TestWithParam<FolderNameCase> {};
+
+// The checker finds Glide.ini in a folder whose name the ANSI code page
+// cannot spell, and prints the name as it is (UTF-8, the output being a pipe).
+TEST_P(CheckerFolderName, FindsGlideIniAndNamesTheFolderAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    const std::wstring game = utf16(enterFreshCurrentDirectory()) + L"\\" + utf16(GetParam().folder);
+    ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryW(game.c_str()));
+    BOOL lossy = FALSE;
+    char ansi[MAX_PATH * 2];
+    WideCharToMultiByte(CP_ACP, 0, game.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy);
+    EXPECT_TRUE(lossy) << "the ANSI code page here spells " << GetParam().folder << ": the case proves less";
+    writeGlideIni("[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n");
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes) << run.output;
+    for (const std::string& line :
+         {"Folder: " + utf8(game), std::string("  Glide.ini: found"), std::string("  Resolution = 8: 800 x 600"),
+          std::string("  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped")}) {
+        EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CheckerFolderName,
+                         testing::Values(FolderNameCase{"Cyrillic", "Игры"}, FolderNameCase{"Greek", "Παιχνίδια"},
+                                         FolderNameCase{"Chinese", "游戏"}),
+                         [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
 
 // A folder whose path is exactly `length` characters long, made current.
 void enterFolderOfLength(size_t length) {

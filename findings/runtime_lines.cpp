@@ -1,0 +1,153 @@
+// The runtime part of the findings: the Glide2x.dll in the system folder,
+// found the way the library finds it and read from disk, never loaded.
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/entry_point_table.h"
+#include "findings/dll_file.h"
+#include "findings/library_identity.h"
+#include "findings/sections.h"
+#include "findings/text.h"
+#include "platform/paths.h"
+
+namespace {
+
+const char SystemRuntimeName[] = "Glide2x.dll";
+
+// The longest system directory for which the library can build its path.
+const size_t LongestRuntimeDirectory = PathBufferLength - 1 - 1 - (sizeof SystemRuntimeName - 1);
+
+std::string machineName(uint16_t machine) {
+    switch (machine) {
+        case IMAGE_FILE_MACHINE_AMD64:
+            return "a 64-bit file";
+        case IMAGE_FILE_MACHINE_IA64:
+            return "a file for Itanium processors";
+        case IMAGE_FILE_MACHINE_ARMNT:
+        case 0xAA64:  // ARM64
+            return "a file for ARM processors";
+        default:
+            return formatted("a file for another kind of processor (machine 0x%04X)", machine);
+    }
+}
+
+void addEntryPoints(std::vector<std::string>& lines, const std::vector<std::string>& exportNames) {
+    const std::set<std::string> exported(exportNames.begin(), exportNames.end());
+    std::vector<const char*> missing;
+    for (const EntryPointRow& row : EntryPointTable) {
+        // Looked up by exact, case-sensitive name, as GetProcAddress does.
+        if (exported.count(row.decoratedName) == 0) missing.push_back(row.decoratedName);
+    }
+    const unsigned long count = EntryPointCount;
+    if (missing.empty()) {
+        addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
+        return;
+    }
+    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; these %lu are missing:",
+            count - static_cast<unsigned long>(missing.size()), count, static_cast<unsigned long>(missing.size()));
+    for (const char* name : missing) addLine(lines, "    %s", name);
+    addLine(lines, "  The game can still start, but whatever it asks of a missing one is not done.");
+}
+
+// Where a player finds the runtime in Explorer. A 32-bit program on 64-bit
+// Windows is told system32 but reads SysWOW64, which is where the file is.
+struct SystemFolder {
+    std::wstring path;
+    bool isWow64;  // SysWOW64: the system folder of 32-bit programs
+};
+
+SystemFolder playersSystemFolder(const std::wstring& systemDirectory) {
+    BOOL wow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+        wchar_t folder[MAX_PATH * 4] = L"";
+        const UINT length = GetSystemWow64DirectoryW(folder, MAX_PATH * 4);
+        if (length != 0 && length < MAX_PATH * 4) return {folder, true};
+    }
+    return {systemDirectory, false};
+}
+
+std::string systemFolderLine(const SystemFolder& folder) {
+    std::string line = "  System folder: " + utf8(folder.path);
+    if (folder.isWow64) line += " (the system folder of 32-bit programs on 64-bit Windows)";
+    return line;
+}
+
+}  // namespace
+
+FindingsSection runtimeSection(Obstacle& obstacle) {
+    FindingsSection section;
+    section.heading = formatted("The Glide runtime, %s in the system folder:", SystemRuntimeName);
+    std::vector<std::string>& lines = section.lines;
+    obstacle = {false, ""};
+    auto stop = [&obstacle, &section](const std::string& reason) {
+        obstacle = {true, reason};
+        return section;
+    };
+
+    wchar_t directoryBuffer[MAX_PATH * 4] = L"";
+    const UINT length = GetSystemDirectoryW(directoryBuffer, MAX_PATH * 4);
+    const std::wstring systemDirectory = length < MAX_PATH * 4 ? directoryBuffer : L"";
+    const SystemFolder folder = playersSystemFolder(systemDirectory);
+    lines.push_back(systemFolderLine(folder));
+    // The library's own rule for building the runtime's path.
+    char libraryPath[PathBufferLength];
+    if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {
+        addLine(lines, "  Its path is too long (%u characters; at most %lu fit), so %s cannot be found there.", length,
+                static_cast<unsigned long>(LongestRuntimeDirectory), SystemRuntimeName);
+        return stop("the path of the system folder is too long");
+    }
+    const std::wstring file = folder.path + L"\\" + utf16(SystemRuntimeName);
+    const std::string directory = utf8(folder.path);
+
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        addLine(lines, "  %s: not there", SystemRuntimeName);
+        return stop("there is no " + std::string(SystemRuntimeName) + " in the system folder (" + directory +
+                    "); the real 3dfx Glide 2.x runtime must be installed there");
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        addLine(lines, "  %s: there, but it is a folder", SystemRuntimeName);
+        return stop("the system folder's " + std::string(SystemRuntimeName) + " is a folder, not the runtime");
+    }
+
+    const DllFile dll = readDllFile(file);
+    switch (dll.kind) {
+        case DllFileKind::Unreadable:
+            addLine(lines, "  %s: there, but it could not be read (Windows error %lu)", SystemRuntimeName,
+                    dll.readError);
+            return stop("the system folder's " + std::string(SystemRuntimeName) + " could not be read");
+        case DllFileKind::NotPeFile:
+            addLine(lines, "  %s: there, but it is not a Windows DLL at all", SystemRuntimeName);
+            return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a Windows DLL");
+        case DllFileKind::OtherMachine:
+            addLine(lines, "  %s: there, but it is %s; the game needs a 32-bit DLL", SystemRuntimeName,
+                    machineName(dll.machine).c_str());
+            return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a 32-bit DLL");
+        case DllFileKind::NotDll:
+            // Windows loads a program like a DLL, without starting it: the
+            // library would attach, and find none of its entry points.
+            addLine(lines,
+                    "  %s: there, but it is a 32-bit program, not a DLL: Windows can still load it,\n"
+                    "    but it is no Glide runtime",
+                    SystemRuntimeName);
+            break;
+        case DllFileKind::Dll32:
+            addLine(lines, "  %s: there, a 32-bit DLL", SystemRuntimeName);
+            break;
+    }
+
+    // A copy of this library in the system folder would load itself as its
+    // own runtime, and it refuses to.
+    const LibraryIdentity identity = identifyLibrary(dll.version);
+    if (identity.isThisLibrary) {
+        addLine(lines, "  It is a copy of this library, not the real runtime: %s.", identity.how.c_str());
+        return stop("the system folder's " + std::string(SystemRuntimeName) +
+                    " is a copy of this library, not the real 3dfx Glide 2.x runtime; put the real one back there");
+    }
+    addLine(lines, "  It is not a copy of this library.");
+    addEntryPoints(lines, dll.exportNames);
+    return section;
+}

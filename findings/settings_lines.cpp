@@ -1,0 +1,145 @@
+// The settings part of the findings, in the checker's words: what the file
+// says beside what the library makes of it.
+#include <stdint.h>
+
+#include "findings/sections.h"
+#include "findings/text.h"
+#include "platform/glide_types.h"
+
+namespace {
+
+// "Resolution = 7" or, when the text is not plainly that number,
+// "Resolution = "7 px" (read as 7)".
+std::string found(const char* key, const KeyReading& reading) {
+    const std::string number = std::to_string(reading.value);
+    if (reading.text == number) return std::string(key) + " = " + number;
+    return std::string(key) + " = \"" + reading.text + "\" (read as " + number + ")";
+}
+
+// "8 (800 x 600)".
+std::string size(int32_t code) { return std::to_string(code) + " (" + resolutionText(code) + ")"; }
+
+// The accepted codes, as the library's own table answers them, a few a line.
+void addAcceptedCodes(std::vector<std::string>& lines) {
+    std::string line = "    (accepted:";
+    for (int32_t code = GR_RESOLUTION_320x200; code <= GR_RESOLUTION_400x300; ++code) {
+        if (acceptedResolution(code) == nullptr) continue;
+        const std::string item = " " + size(code) + ",";
+        if (line.size() + item.size() > 80) {
+            lines.push_back(line);
+            line = "    ";
+        }
+        line += item;
+    }
+    line.back() = ')';
+    lines.push_back(line);
+}
+
+void addOverride(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+    const KeyReading& reading = settings.overrideKey;
+    const bool on = settings.inEffect.overrideEnabled == 1;
+    const char* state = on ? "the override is on" : "the override is off";
+    if (!reading.set) {
+        addLine(lines, "  %s: %s, %d is used: %s", OverrideKey, unread, static_cast<int>(DefaultOverride), state);
+    } else if (reading.value == 1 || reading.value == 0) {
+        addLine(lines, "  %s: %s", found(OverrideKey, reading).c_str(), state);
+    } else {
+        addLine(lines, "  %s: only 1 turns it on, so %s", found(OverrideKey, reading).c_str(), state);
+    }
+    if (on) {
+        addLine(lines, "    (the game's window opens once, at the Resolution below, and closing it clears the screen)");
+    } else {
+        addLine(lines, "    (the game's own resolution is used, and closing its window really closes it)");
+    }
+}
+
+void addResolution(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+    const KeyReading& reading = settings.resolution;
+    if (settings.inEffect.overrideEnabled != 1) {
+        addLine(lines, "  %s: not read, the override is off", ResolutionKey);
+        return;
+    }
+    const std::string inEffect = size(settings.inEffect.resolutionCode);
+    if (!reading.set) {
+        addLine(lines, "  %s: %s, %s is used", ResolutionKey, unread, inEffect.c_str());
+    } else if (acceptedResolution(reading.value) != nullptr) {
+        addLine(lines, "  %s: %s", found(ResolutionKey, reading).c_str(),
+                resolutionText(settings.inEffect.resolutionCode).c_str());
+    } else {
+        addLine(lines, "  %s: not an accepted code, %s is used", found(ResolutionKey, reading).c_str(),
+                inEffect.c_str());
+        addAcceptedCodes(lines);
+    }
+}
+
+void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+    const KeyReading& reading = settings.mirrorFrequency;
+    // The library compares its 32-bit count of partial read-backs with it.
+    const uint32_t n = static_cast<uint32_t>(settings.inEffect.mirrorFrequency);
+    std::string meaning;
+    if (n == 1) {
+        meaning = "every partial read-back passes";
+    } else if (n == 0) {
+        // 0 is reached only when the count wraps around, after 2^32.
+        meaning = "practically none pass (only one partial read-back in 4294967296)";
+    } else {
+        meaning = formatted("one partial read-back in %lu passes, the other %lu are skipped",
+                            static_cast<unsigned long>(n), static_cast<unsigned long>(n - 1));
+    }
+    if (!reading.set) {
+        addLine(lines, "  %s: %s, %d is used: %s", MirrorFrequencyKey, unread,
+                static_cast<int>(DefaultMirrorFrequency), meaning.c_str());
+    } else if (reading.value < 0) {
+        addLine(lines, "  %s: counts as %lu, so practically none pass", found(MirrorFrequencyKey, reading).c_str(),
+                static_cast<unsigned long>(n));
+    } else {
+        addLine(lines, "  %s: %s", found(MirrorFrequencyKey, reading).c_str(), meaning.c_str());
+    }
+    if (n == 1) {
+        addLine(lines, "    (and then the game's read-backs go straight to the runtime)");
+    } else {
+        addLine(lines, "    (read-backs of the full screen height, or 50 pixels wide or less, always pass)");
+    }
+}
+
+}  // namespace
+
+FindingsSection settingsSection(const SettingsFindings& settings) {
+    FindingsSection section;
+    section.heading = formatted("Settings, from %s in this folder:", SettingsFileName);
+    std::vector<std::string>& lines = section.lines;
+    const char* unread = "not set";
+    switch (settings.file) {
+        case SettingsFileState::Unreadable:
+            if (settings.folderLength > longestSettingsDirectory()) {
+                addLine(lines,
+                        "  %s: not read, the path of this folder is too long (%lu characters, at most %lu fit),\n"
+                        "    so every setting takes its default",
+                        SettingsFileName, static_cast<unsigned long>(settings.folderLength),
+                        static_cast<unsigned long>(longestSettingsDirectory()));
+            } else {
+                addLine(lines, "  %s: not read, the path of this folder is unknown, so every setting takes its default",
+                        SettingsFileName);
+            }
+            unread = "not read";
+            break;
+        case SettingsFileState::Missing:
+            addLine(lines, "  %s: not found, so every setting takes its default", SettingsFileName);
+            break;
+        case SettingsFileState::NoSection:
+            addLine(lines, "  %s: found, but it has no [%s] heading, so every setting takes its default",
+                    SettingsFileName, SettingsSection);
+            break;
+        case SettingsFileState::Found:
+            addLine(lines, "  %s: found", SettingsFileName);
+            for (const std::string& key : settings.unknownKeys) {
+                addLine(lines, "  %s has \"%s\" under [%s], which is not a setting (check its spelling)",
+                        SettingsFileName, key.c_str(), SettingsSection);
+            }
+            break;
+    }
+    addOverride(lines, settings, unread);
+    addResolution(lines, settings, unread);
+    addMirrorFrequency(lines, settings, unread);
+    return section;
+}
