@@ -202,11 +202,12 @@ bool forEachChild(const Image& resource, const Block& parent, Visit visit) {
     return true;
 }
 
+// A string's text runs from its value to its NUL, whatever its wType and
+// wValueLength say: resource compilers have written both in more than one way.
 std::string textValue(const Image& resource, const Block& block) {
-    if (block.type != 1) return "";
     uint64_t after = 0;
     bool terminated = false;
-    return trimmed(utf16Text(resource, block.valueStart, block.valueStart + block.valueBytes, after, terminated));
+    return trimmed(utf16Text(resource, block.valueStart, block.end, after, terminated));
 }
 
 bool readStrings(const Image& resource, const Block& table, VersionInfo& info) {
