@@ -6,6 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,7 +250,16 @@ TEST(SettingsFile, AcceptedResolutionsFitTheClearBuffer) {
     EXPECT_EQ(accepted, 7);
 }
 
-TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
+namespace {
+// An ASCII text in either form of path.
+template <typename Char>
+std::basic_string<Char> spelled(const std::string& ascii) {
+    return std::basic_string<Char>(ascii.begin(), ascii.end());
+}
+
+// The same table for the narrow and the wide form of the path.
+template <typename Char>
+void expectNameAppendedWithinTheBuffer(const char* form) {
     struct Case {
         std::string directory;
         bool fits;
@@ -264,22 +274,132 @@ TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
         {longest + "d", false, ""},
         {std::string(PathBufferLength - 1, 'd'), false, ""},
     };
+    const std::basic_string<Char> name = spelled<Char>("Glide.ini");
     for (const Case& c : cases) {
-        char buffer[PathBufferLength + 8];
-        memset(buffer, '#', sizeof buffer);
-        memcpy(buffer, c.directory.c_str(), c.directory.size() + 1);
-        const bool fits = appendFileNameToDirectory(buffer, "Glide.ini");
-        EXPECT_EQ(fits, c.fits) << c.directory.size();
-        EXPECT_EQ(std::string(buffer), fits ? c.expected : c.directory) << "failing, the directory is left as it was";
-        for (size_t i = PathBufferLength; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "written past the end";
+        Char buffer[PathBufferLength + 8];
+        std::fill(buffer, buffer + PathBufferLength + 8, Char('#'));
+        const std::basic_string<Char> directory = spelled<Char>(c.directory);
+        std::copy(directory.c_str(), directory.c_str() + directory.size() + 1, buffer);
+        const bool fits = appendFileNameToDirectory(buffer, name.c_str());
+        EXPECT_EQ(fits, c.fits) << form << ", " << c.directory.size();
+        EXPECT_EQ(std::basic_string<Char>(buffer), spelled<Char>(fits ? c.expected : c.directory))
+            << form << ": failing, the directory is left as it was";
+        for (size_t i = PathBufferLength; i < PathBufferLength + 8; ++i) {
+            ASSERT_EQ(buffer[i], Char('#')) << form << ": written past the end";
+        }
     }
 
     // A buffer without a terminator at all is no directory.
-    char unterminated[PathBufferLength + 8];
-    memset(unterminated, 'd', PathBufferLength);
-    memset(unterminated + PathBufferLength, '#', 8);
-    EXPECT_FALSE(appendFileNameToDirectory(unterminated, "Glide.ini"));
-    for (size_t i = PathBufferLength; i < sizeof unterminated; ++i) ASSERT_EQ(unterminated[i], '#');
+    Char unterminated[PathBufferLength + 8];
+    std::fill(unterminated, unterminated + PathBufferLength, Char('d'));
+    std::fill(unterminated + PathBufferLength, unterminated + PathBufferLength + 8, Char('#'));
+    EXPECT_FALSE(appendFileNameToDirectory(unterminated, name.c_str())) << form;
+    for (size_t i = PathBufferLength; i < PathBufferLength + 8; ++i) ASSERT_EQ(unterminated[i], Char('#')) << form;
+}
+}  // namespace
+
+TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
+    expectNameAppendedWithinTheBuffer<char>("narrow");
+    expectNameAppendedWithinTheBuffer<wchar_t>("wide");
+}
+
+TEST(SettingsPath, WideFormCountsCharactersNotBytes) {
+    // The limit is in characters of the wide path, whatever the letters:
+    // 250 Cyrillic ones still fit.
+    const std::wstring longest(PathBufferLength - 1 - 10, L'я');
+    const struct {
+        std::wstring directory;
+        bool fits;
+    } cases[] = {
+        {L"C:\\Игры\\Game", true},
+        {longest, true},
+        {longest + L"я", false},
+    };
+    for (const auto& c : cases) {
+        wchar_t buffer[PathBufferLength];
+        std::copy(c.directory.c_str(), c.directory.c_str() + c.directory.size() + 1, buffer);
+        EXPECT_EQ(appendFileNameToDirectory(buffer, L"Glide.ini"), c.fits) << c.directory.size();
+        EXPECT_EQ(std::wstring(buffer), c.fits ? c.directory + L"\\Glide.ini" : c.directory);
+    }
+}
+
+namespace {
+// What no read leaves, so that every field a read sets shows.
+const WrapperSettings Unread = {7, 99, 1, 2, -3};
+}  // namespace
+
+TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
+    // A Glide.ini of other values in the current directory, which the reader
+    // of a given file must not look at.
+    const std::wstring here = enterFreshCurrentDirectory(L"game");
+    writeGlideIni("[Glide]\r\nVarn Override=0\r\nMirror Frequency=7\r\n");
+    struct Case {
+        std::wstring file;  // below the current directory
+        const char* text;   // null: no such file
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\n", {1, 9, 960, 720, 4}},
+        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0}},
+        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
+        {L"游戏\\Glide.ini", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
+         {0, 12, 0, 0, 6}},
+        {L"saved\\Missing.ini", nullptr, Defaults},
+        {L"nowhere\\Glide.ini", nullptr, Defaults},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = here + L"\\" + c.file;
+        if (c.text != nullptr) {
+            CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+            writeTextFile(path, c.text);
+        }
+        wrapperSettings = Unread;
+        readSettingsFrom(path.c_str());
+        EXPECT_TRUE(wrapperSettings == c.expected)
+            << "file " << (c.text ? c.text : "(none)") << "\n  read     " << describe(wrapperSettings)
+            << "\n  expected " << describe(c.expected);
+    }
+}
+
+TEST(SettingsReader, NullPathReadsNoFileAndGivesTheDefaults) {
+    enterFreshCurrentDirectory();
+    writeGlideIni("[Glide]\r\nVarn Override=0\r\nMirror Frequency=7\r\n");
+    wrapperSettings = Unread;
+    readSettingsFrom(nullptr);
+    EXPECT_TRUE(wrapperSettings == Defaults) << describe(wrapperSettings);
+}
+
+TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
+    const std::wstring here = enterFreshCurrentDirectory(L"game");
+    const std::wstring first = here + L"\\first.ini";
+    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\n");
+    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3};
+    struct Case {
+        const char* text;  // the second file; null: a null path
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},     // override off: 12, 0 and 0 again
+        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
+        {"[Glide]\r\nResolution=10\r\n", Defaults},
+        {"", Defaults},
+        {nullptr, Defaults},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        wrapperSettings = Unread;
+        readSettingsFrom(first.c_str());
+        ASSERT_TRUE(wrapperSettings == afterFirst) << describe(wrapperSettings);
+
+        // A file of its own per case: the profile reader never sees one path change.
+        const std::wstring second = here + L"\\second" + std::to_wstring(index++) + L".ini";
+        if (c.text != nullptr) writeTextFile(second, c.text);
+        readSettingsFrom(c.text != nullptr ? second.c_str() : nullptr);
+        EXPECT_TRUE(wrapperSettings == c.expected) << (c.text ? c.text : "(null path)") << "\n  read     "
+                                                   << describe(wrapperSettings) << "\n  expected "
+                                                   << describe(c.expected);
+    }
 }
 
 // --- The settings as a loaded host meets them -------------------------------

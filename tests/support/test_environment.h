@@ -15,15 +15,24 @@ std::string buildDirectory();
 // left), makes it the current directory and answers its full path.
 std::string enterFreshCurrentDirectory();
 
+// The same, then the folders of relativePath (such as L"Games\\Varn") inside
+// it; makes the innermost the current directory and answers its full path.
+// Wide, for folder names the ANSI code page cannot spell.
+std::wstring enterFreshCurrentDirectory(const std::wstring& relativePath);
+
 // Removes a folder and everything in it; quiet when it is not there.
 void removeDirectoryTree(const std::string& path);
+void removeDirectoryTree(const std::wstring& path);
 
 // Writes text to path, replacing the file.
 void writeTextFile(const std::string& path, const std::string& text);
+void writeTextFile(const std::wstring& path, const std::string& text);
 
 // The whole file, or "<missing>" when it cannot be opened.
 std::string readWholeFile(const std::string& path);
+std::string readWholeFile(const std::wstring& path);
 bool fileExists(const std::string& path);
+bool fileExists(const std::wstring& path);
 
 // "Glide.ini" in the current directory.
 void writeGlideIni(const std::string& text);
