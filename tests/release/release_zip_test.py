@@ -73,7 +73,10 @@ def export_directory_time(image):
 
 def fixed_file_versions(image):
     """(file version, product version) of the VERSIONINFO, as (major, minor, patch, build)."""
-    at = image.find(struct.pack("<I", 0xFEEF04BD))
+    # The signature right after the root's key: the program's code may hold
+    # the same four bytes (glide2x-check.exe reads version information).
+    root = image.find("VS_VERSION_INFO".encode("utf-16-le") + b"\0\0")
+    at = image.find(struct.pack("<I", 0xFEEF04BD), root) if root >= 0 else -1
     if at < 0:
         raise AssertionError("no VERSIONINFO")
     file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", image, at + 8)
