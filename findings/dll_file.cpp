@@ -1,7 +1,8 @@
 #include "findings/dll_file.h"
 
-#include <string.h>
 #include <windows.h>
+
+#include "findings/pe_image.h"
 
 bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
     // Shared with everyone: a runtime in use by a running game is still read.
@@ -33,62 +34,24 @@ bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
 
 namespace {
 
-// Every read goes through these, so a damaged file cannot take the checker
-// outside its bytes.
-struct Image {
-    const std::vector<uint8_t>& bytes;
-
-    bool has(uint64_t offset, uint64_t length) const {
-        return offset <= bytes.size() && length <= bytes.size() - offset;
-    }
-    template <typename T>
-    bool read(uint64_t offset, T& value) const {
-        if (!has(offset, sizeof value)) return false;
-        memcpy(&value, bytes.data() + offset, sizeof value);
-        return true;
-    }
-};
-
-// The file offset of a relative virtual address, through the section table.
-bool fileOffset(const Image& image, const std::vector<IMAGE_SECTION_HEADER>& sections, uint32_t headersSize,
-                uint32_t rva, uint64_t& offset) {
-    if (rva < headersSize) {
-        offset = rva;
-        return true;
-    }
-    for (const IMAGE_SECTION_HEADER& section : sections) {
-        const uint32_t span = section.SizeOfRawData > section.Misc.VirtualSize && section.Misc.VirtualSize != 0
-                                  ? section.Misc.VirtualSize
-                                  : section.SizeOfRawData;
-        if (rva >= section.VirtualAddress && rva - section.VirtualAddress < span) {
-            offset = static_cast<uint64_t>(section.PointerToRawData) + (rva - section.VirtualAddress);
-            return image.has(offset, 1);
-        }
-    }
-    return false;
-}
-
-void readExportNames(const Image& image, const std::vector<IMAGE_SECTION_HEADER>& sections, uint32_t headersSize,
-                     const IMAGE_DATA_DIRECTORY& directory, std::vector<std::string>& names) {
+void readExportNames(const Image& image, const PeLayout& layout, std::vector<std::string>& names) {
+    IMAGE_DATA_DIRECTORY directory;
     uint64_t offset = 0;
     IMAGE_EXPORT_DIRECTORY exports;
-    if (directory.VirtualAddress == 0 || !fileOffset(image, sections, headersSize, directory.VirtualAddress, offset) ||
-        !image.read(offset, exports)) {
+    if (!dataDirectory(layout, IMAGE_DIRECTORY_ENTRY_EXPORT, directory) ||
+        !fileOffset(image, layout, directory.VirtualAddress, offset) || !image.read(offset, exports)) {
         return;
     }
     uint64_t namesOffset = 0;
-    if (exports.NumberOfNames == 0 ||
-        !fileOffset(image, sections, headersSize, exports.AddressOfNames, namesOffset)) {
-        return;
-    }
+    if (exports.NumberOfNames == 0 || !fileOffset(image, layout, exports.AddressOfNames, namesOffset)) return;
     for (uint32_t i = 0; i < exports.NumberOfNames; ++i) {
         uint32_t nameRva = 0;
         uint64_t nameOffset = 0;
         if (!image.read(namesOffset + 4ull * i, nameRva)) return;
-        if (!fileOffset(image, sections, headersSize, nameRva, nameOffset)) continue;
+        if (!fileOffset(image, layout, nameRva, nameOffset)) continue;
         std::string name;
-        while (image.has(nameOffset, 1) && image.bytes[nameOffset] != 0 && name.size() < 512) {
-            name += static_cast<char>(image.bytes[nameOffset++]);
+        while (image.has(nameOffset, 1) && image.data[nameOffset] != 0 && name.size() < 512) {
+            name += static_cast<char>(image.data[nameOffset++]);
         }
         names.push_back(name);
     }
@@ -97,51 +60,31 @@ void readExportNames(const Image& image, const std::vector<IMAGE_SECTION_HEADER>
 }  // namespace
 
 DllFile readDllFile(const std::wstring& path) {
-    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}};
+    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0)};
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         dll.readError = GetLastError();
         return dll;
     }
-    const Image image = {bytes};
+    const Image image = imageOf(bytes);
 
     dll.kind = DllFileKind::NotPeFile;
-    IMAGE_DOS_HEADER dos;
-    uint32_t signature = 0;
+    uint64_t headerOffset = 0;
     IMAGE_FILE_HEADER header;
-    if (!image.read(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0) return dll;
-    const uint64_t headerOffset = static_cast<uint64_t>(dos.e_lfanew) + sizeof signature;
-    if (!image.read(dos.e_lfanew, signature) || signature != IMAGE_NT_SIGNATURE || !image.read(headerOffset, header)) {
-        return dll;
-    }
+    if (!readFileHeader(image, headerOffset, header)) return dll;
     dll.machine = header.Machine;
     if (header.Machine != IMAGE_FILE_MACHINE_I386) {
         dll.kind = DllFileKind::OtherMachine;
         return dll;
     }
-    const uint64_t optionalOffset = headerOffset + sizeof header;
-    IMAGE_OPTIONAL_HEADER32 optional;
-    if (header.SizeOfOptionalHeader < sizeof optional || !image.read(optionalOffset, optional) ||
-        optional.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
-        return dll;
-    }
+    PeLayout layout;
+    if (!readLayout32(image, headerOffset, header, layout)) return dll;
+    dll.version = readVersionInfo(bytes);
     if ((header.Characteristics & IMAGE_FILE_DLL) == 0) {
         dll.kind = DllFileKind::NotDll;
         return dll;
     }
     dll.kind = DllFileKind::Dll32;
-
-    std::vector<IMAGE_SECTION_HEADER> sections(header.NumberOfSections);
-    const uint64_t sectionsOffset = optionalOffset + header.SizeOfOptionalHeader;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        if (!image.read(sectionsOffset + i * sizeof(IMAGE_SECTION_HEADER), sections[i])) {
-            sections.resize(i);
-            break;
-        }
-    }
-    if (optional.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_EXPORT) {
-        readExportNames(image, sections, optional.SizeOfHeaders, optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT],
-                        dll.exportNames);
-    }
+    readExportNames(image, layout, dll.exportNames);
     return dll;
 }

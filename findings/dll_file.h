@@ -1,10 +1,12 @@
 #pragma once
-// A DLL as it lies on disk, read without loading it: what kind of file it is
-// and the names it exports. None of its code runs.
+// A DLL as it lies on disk, read without loading it: what kind of file it is,
+// the names it exports and its version information. None of its code runs.
 #include <stdint.h>
 
 #include <string>
 #include <vector>
+
+#include "findings/version_info.h"
 
 enum class DllFileKind {
     Unreadable,     // could not be opened or read (readError says why)
@@ -19,6 +21,7 @@ struct DllFile {
     unsigned long readError;             // GetLastError of a failed open or read
     uint16_t machine;                    // IMAGE_FILE_HEADER.Machine, once known
     std::vector<std::string> exportNames;  // for Dll32 only
+    VersionInfo version;                   // for Dll32 and NotDll
 };
 
 DllFile readDllFile(const std::wstring& path);

@@ -1,11 +1,13 @@
 #pragma once
 // Whether a file is a copy of this library rather than a Glide runtime, told
-// by its version information, read without loading the file.
+// by its version information (read from the file's bytes, never loaded).
 #include <string>
+
+#include "findings/version_info.h"
 
 struct LibraryIdentity {
     bool isThisLibrary;
     std::string how;  // what tells it, in the player's words
 };
 
-LibraryIdentity identifyLibrary(const std::wstring& path);
+LibraryIdentity identifyLibrary(const VersionInfo& version);

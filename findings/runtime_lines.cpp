@@ -9,6 +9,7 @@
 #include "driver/entry_point_table.h"
 #include "findings/dll_file.h"
 #include "findings/library_identity.h"
+#include "findings/runtime_version.h"
 #include "findings/sections.h"
 #include "findings/text.h"
 #include "platform/paths.h"
@@ -43,7 +44,7 @@ void addEntryPoints(std::vector<std::string>& lines, const std::vector<std::stri
     }
     const unsigned long count = EntryPointCount;
     if (missing.empty()) {
-        addLine(lines, "  It has all %lu Glide entry points the library looks for.\n", count);
+        addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
         return;
     }
     addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; these %lu are missing:",
@@ -141,13 +142,19 @@ FindingsSection runtimeSection(Obstacle& obstacle) {
 
     // A copy of this library in the system folder would load itself as its
     // own runtime, and it refuses to.
-    const LibraryIdentity identity = identifyLibrary(file);
+    const LibraryIdentity identity = identifyLibrary(dll.version);
     if (identity.isThisLibrary) {
         addLine(lines, "  It is a copy of this library, not the real runtime: %s.", identity.how.c_str());
         return stop("the system folder's " + std::string(SystemRuntimeName) +
                     " is a copy of this library, not the real 3dfx Glide 2.x runtime; put the real one back there");
     }
     addLine(lines, "  It is not a copy of this library.");
+    if (dll.kind == DllFileKind::Dll32) {
+        // Which runtime it is: the first thing to know when the game does not
+        // look right. A program in its place is no runtime at all.
+        const std::vector<std::string> version = runtimeVersionLines(dll.version);
+        lines.insert(lines.end(), version.begin(), version.end());
+    }
     addEntryPoints(lines, dll.exportNames);
     return section;
 }

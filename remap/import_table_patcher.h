@@ -29,15 +29,18 @@ struct ImportTableUnlock {
 bool locateImportAddressTable(const void* moduleBase, ImportAddressTable* table);
 
 // Makes the table's pages writable for the time of the work, each run with
-// the writable form of its own protection. It stops at the first page that
-// cannot be made writable (not committed, no access, a guard page, or a
-// refused change): the slots from there on are left alone. False when not
-// even the first slot can be written.
+// the writable form of its own protection. A read-only page is made
+// read-write even when it is a guard page: the change clears the guard before
+// any slot is read, and the relock sets it again. It stops at the first page
+// that cannot be made writable (not committed, no access, any other guard
+// page, or a refused change): the slots from there on are left alone. False
+// when not even the first slot can be written.
 bool unlockImportTable(const ImportAddressTable& table, ImportTableUnlock* unlock);
 
 // Stores newAddress into the first whole slot that holds oldAddress; the
 // others keep their values.
 void replaceImportSlot(uint32_t oldAddress, uint32_t newAddress, uint32_t* slots, uint32_t sizeBytes);
 
-// Gives every run the unlock changed its previous protection back.
+// Gives every run the unlock changed its previous protection back, a guard
+// bit included.
 void relockImportTable(const ImportAddressTable& table, const ImportTableUnlock& unlock);

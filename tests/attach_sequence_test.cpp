@@ -10,6 +10,7 @@
 
 #include "tests/support/glide_session.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -95,33 +96,30 @@ TEST(AttachSequence, DetachWithTheOverrideOffAfterTheHostClosedCallsNothingMore)
 
 namespace {
 // Ways "Glide2xLog.txt" cannot be created. Each makes the obstacle in the
-// current directory; false when this platform would not stop a writer.
+// current directory; false, with the reason, when this platform would not
+// stop a writer.
 struct LogObstacle {
     const char* name;
-    bool (*make)(HANDLE* held);
+    bool (*make)(HANDLE* held, std::string* whyNot);
 };
 
-bool heldWithoutWriteSharing(HANDLE* held) {
+bool heldWithoutWriteSharing(HANDLE* held, std::string* whyNot) {
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
     *held = CreateFileA("Glide2xLog.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    *whyNot = "the log could not be held open";
     return *held != INVALID_HANDLE_VALUE;
 }
 
-bool directoryInTheWay(HANDLE*) {
+bool directoryInTheWay(HANDLE*, std::string* whyNot) {
+    *whyNot = "no folder could be made in the log's place";
     return CreateDirectoryA("Glide2xLog.txt", nullptr) &&
            CreateDirectoryA("Glide2xLog.txt\\an earlier run", nullptr);
 }
 
-bool readOnlyFile(HANDLE*) {
+bool readOnlyFile(HANDLE*, std::string* whyNot) {
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
-    SetFileAttributesA("Glide2xLog.txt", FILE_ATTRIBUTE_READONLY);
-    // Wine run as root maps the attribute to mode bits that root ignores.
-    HANDLE writer = CreateFileA("Glide2xLog.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (writer == INVALID_HANDLE_VALUE) return true;
-    CloseHandle(writer);
-    return false;
+    return markReadOnly("Glide2xLog.txt", whyNot);
 }
 
 // What the obstacle must still be afterwards.
@@ -145,7 +143,8 @@ class FailedAttach : public testing::TestWithParam<LogObstacle> {};
 TEST_P(FailedAttach, ShowsOneBoxAndRunsNoDetachStage) {
     enterFreshCurrentDirectory();
     HANDLE held = INVALID_HANDLE_VALUE;
-    if (!GetParam().make(&held)) GTEST_SKIP() << "this platform lets the log be written all the same";
+    std::string whyNot;
+    if (!GetParam().make(&held, &whyNot)) GTEST_SKIP() << whyNot;
     watchMessageBoxes();
 
     EXPECT_EQ(loadHost(), nullptr);

@@ -15,6 +15,7 @@
 #include "glide2x_version.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -74,18 +75,6 @@ std::string utf8(const std::wstring& text) {
     return narrow;
 }
 
-std::string readWholeFileW(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
-
 // Every entry of a folder (not below it): attributes, contents (so also the
 // size) and last write time. Wide, so that any folder name works.
 std::map<std::wstring, FileState> snapshot(const std::wstring& folder) {
@@ -99,7 +88,7 @@ std::map<std::wstring, FileState> snapshot(const std::wstring& folder) {
         if (name == L"." || name == L"..") continue;
         FileState state = {found.dwFileAttributes, "", found.ftLastWriteTime};
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            state.contents = readWholeFileW(folder + L"\\" + name);
+            state.contents = readWholeFile(folder + L"\\" + name);
         }
         entries[name] = state;
     } while (FindNextFileW(search, &found));
@@ -271,15 +260,12 @@ struct LogCase {
     const char* secondLine;  // another line the report must hold, or null
 };
 
-// Whether a read-only file refuses a writer here.
+// Whether a read-only file refuses a writer here, as on Windows.
 bool readOnlyIsHonoured() {
     const char probe[] = "read-only-probe.txt";
     writeTextFile(probe, "x");
-    SetFileAttributesA(probe, FILE_ATTRIBUTE_READONLY);
-    HANDLE writer = CreateFileA(probe, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    const bool honoured = writer == INVALID_HANDLE_VALUE;
-    if (!honoured) CloseHandle(writer);
+    std::string whyNot;
+    const bool honoured = markReadOnly(probe, &whyNot);
     SetFileAttributesA(probe, FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(probe);
     return honoured;
@@ -485,9 +471,7 @@ class CheckerFolderName : public testing::TestWithParam<FolderNameCase> {};
 // cannot spell, and prints the name as it is (UTF-8, the output being a pipe).
 TEST_P(CheckerFolderName, FindsGlideIniAndNamesTheFolderAsItIs) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
-    const std::wstring game = utf16(enterFreshCurrentDirectory()) + L"\\" + utf16(GetParam().folder);
-    ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
-    ASSERT_TRUE(SetCurrentDirectoryW(game.c_str()));
+    const std::wstring game = enterFreshCurrentDirectory(utf16(GetParam().folder));
     BOOL lossy = FALSE;
     char ansi[MAX_PATH * 2];
     WideCharToMultiByte(CP_ACP, 0, game.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy);

@@ -29,9 +29,7 @@ DWORD protectionOf(const void* address, DWORD* state = nullptr) {
     return region.State == MEM_COMMIT ? region.Protect : Uncommitted;
 }
 
-bool isReadable(DWORD protect) {
-    return protect != Uncommitted && (protect & (PAGE_NOACCESS | PAGE_GUARD)) == 0;
-}
+bool hasContent(DWORD protect) { return protect != Uncommitted && (protect & PAGE_NOACCESS) == 0; }
 
 std::string protectionName(DWORD protect) {
     char text[32];
@@ -170,8 +168,10 @@ public:
         return now;
     }
 
-    // Every readable byte as it was before, except the whole slots within
-    // the first replacedBytes of the table, which hold their replacements.
+    // Every committed, accessible byte as it was before, except the whole
+    // slots within the first replacedBytes of the table, which hold their
+    // replacements. Guard pages are read too, after their guard is taken off,
+    // so check the protections before this.
     void expectContent(uint32_t replacedBytes) {
         std::vector<uint8_t> expected = before_;
         for (uint32_t offset = 0; offset + 4 <= sizeBytes_ && offset + 4 <= replacedBytes; offset += 4) {
@@ -179,7 +179,12 @@ public:
             memcpy(&expected[tableRva_ + offset], &value, 4);
         }
         for (uint32_t page = 0; page < pageCount(); ++page) {
-            if (!isReadable(protections_[page])) continue;
+            if (!hasContent(protections_[page])) continue;
+            if (protections_[page] & PAGE_GUARD) {
+                DWORD previous = 0;
+                ASSERT_TRUE(VirtualProtect(base_ + page * Page, Page, protections_[page] & ~PAGE_GUARD, &previous))
+                    << "page " << page;
+            }
             for (uint32_t offset = page * Page; offset < (page + 1) * Page; ++offset) {
                 if (base_[offset] != expected[offset]) {
                     ADD_FAILURE() << "byte at offset 0x" << std::hex << offset << " is 0x" << int(base_[offset])
@@ -362,8 +367,18 @@ const LayoutCase layoutCases[] = {
      {RO, RW, RW, NA, RW}, 2},
     {"SecondPageGuard", {RO, RO, RW, RWG, RO}, 2 * Page + 0xF00, 0x200, true, 0x100,
      {RO, RO, RW, RWG, RO}, 0},
-    {"SecondPageReadOnlyGuard", {RO, RW, RO, ROG, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
-     {RO, RW, RW, ROG, RW}, 2},
+    // A read-only guard page is unlocked like any read-only page (the change
+    // clears the guard) and gets its guard back with the relock.
+    {"SecondPageReadOnlyGuard", {RO, RW, RO, ROG, RW}, 2 * Page + 0xF00, 0x200, true, 0x200,
+     {RO, RW, RW, RW, RW}, 4},
+    {"FirstPageReadOnlyGuard", {RO, RW, ROG, RO, RW}, 2 * Page + 0xF00, 0x200, true, 0x200,
+     {RO, RW, RW, RW, RW}, 4},
+    {"ReadOnlyGuardOnPageBoundaries", {RO, RW, ROG, ROG, RW}, 2 * Page, 2 * Page, true, 2 * Page,
+     {RO, RW, RW, RW, RW}, 2},
+    {"ReadOnlyGuardWithinARegionOfThem", {RO, ROG, ROG, ROG, RW}, 2 * Page + 0x120, 0xD0, true, 0xD0,
+     {RO, ROG, RW, ROG, RW}, 2},
+    {"ReadOnlyGuardThenWritableGuard", {RO, RW, ROG, RWG, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
+     {RO, RW, RW, RWG, RW}, 2},
     {"SecondPageNotCommitted", {RO, RW, RO, U, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
      {RO, RW, RW, U, RW}, 2},
     {"FirstPageNoAccess", {RO, RW, NA, RO, RW}, 2 * Page + 0xF00, 0x200, false, 0, {}, 0},
@@ -389,8 +404,9 @@ TEST_P(PatcherLayoutTest, WritesWhatItCanUnlockAndRestoresEveryPage) {
         EXPECT_EQ(run.duringWork, c.duringWork);
     }
 
-    // Each page ends with the protection it had (a guard page still a guard
-    // page: it was never even read).
+    // Each page ends with the protection it had, a guard page still a guard
+    // page: a writable one was never even read, a read-only one had its guard
+    // cleared by the unlock's change and set again by the relock.
     const std::vector<DWORD> after = image.currentProtections();
     for (uint32_t page = 0; page < image.pageCount(); ++page) {
         EXPECT_EQ(protectionName(after[page]), protectionName(c.pages[page])) << "page " << page;

@@ -9,6 +9,7 @@
 #include "core/log_file.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/probe_process.h"
+#include "tests/support/read_only_file.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -22,17 +23,6 @@ std::string patterned(size_t length) {
     return text;
 }
 
-// Marks the file read-only; false when this platform lets a writer open it
-// all the same (Wine run as root maps the attribute to mode bits that root
-// ignores), so that the test has nothing to show.
-bool makeReadOnly(const std::string& path) {
-    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) return false;
-    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (writer == INVALID_HANDLE_VALUE) return true;
-    CloseHandle(writer);
-    return false;
-}
 }  // namespace
 
 // --- The writer, linked into this program --------------------------------------
@@ -97,7 +87,8 @@ TEST(LogWriter, OpenReplacesAnOlderLog) {
 TEST(LogWriter, OpenFailsOnAReadOnlyFileAndLeavesIt) {
     enterFreshCurrentDirectory();
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
-    if (!makeReadOnly("Glide2xLog.txt")) GTEST_SKIP() << "read-only files are writable here";
+    std::string whyNot;
+    if (!markReadOnly("Glide2xLog.txt", &whyNot)) GTEST_SKIP() << whyNot;
     EXPECT_FALSE(openLogFile());
     EXPECT_EQ(logMessage("Glide remapped\r\n"), 0);
     closeLogFile();
@@ -250,7 +241,8 @@ TEST(LogAtLoad, SecondProcessInTheSameDirectoryCannotCreateIt) {
 TEST(LogAtLoad, ReadOnlyLogFailsTheAttachAndStaysAsItWas) {
     enterFreshCurrentDirectory();
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
-    if (!makeReadOnly("Glide2xLog.txt")) GTEST_SKIP() << "read-only files are writable here";
+    std::string whyNot;
+    if (!markReadOnly("Glide2xLog.txt", &whyNot)) GTEST_SKIP() << whyNot;
 
     const ProgramRun probe = runProbe("load");
     ASSERT_EQ(probe.exitCode, 0u) << probe.output;

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,20 +74,47 @@ std::string windowsDirectoryIni() {
 // never look: the Windows directory, which is where the profile reader goes
 // for a bare file name. Left there on purpose.
 void plantWindowsDirectoryIni() {
-    // Replaced in one rename: tests running beside this one read it.
+    // Replaced in one rename: tests running beside this one read it. While
+    // one of them has it open the rename is refused, so it is tried again.
     const std::string staged = windowsDirectoryIni() + "." + std::to_string(GetCurrentProcessId());
     writeTextFile(staged, "[Glide]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=7\r\n");
-    ASSERT_TRUE(MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING));
+    bool replaced = false;
+    for (int attempt = 0; attempt < 300 && !replaced; ++attempt) {
+        replaced = MoveFileExA(staged.c_str(), windowsDirectoryIni().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!replaced) Sleep(10);
+    }
+    ASSERT_TRUE(replaced) << "error " << GetLastError();
     ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, "Glide.ini"), 7u)
         << "a bare name should reach the Windows directory's file";
 }
 
-// The sample Glide.ini that the build puts beside the library.
-void expectSampleBesideLibrary() {
-    const std::string besideLibrary = buildDirectory() + "\\Glide.ini";
-    ASSERT_TRUE(fileExists(besideLibrary));
-    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, besideLibrary.c_str()), 3u);
+// The sample Glide.ini that the build puts beside the library; it holds
+// only the defaults.
+std::string sampleBesideLibrary() { return buildDirectory() + "\\Glide.ini"; }
+
+// A Glide.ini beside the library, or beside the program that carries
+// readSettings, where the library must not look either. Its values differ
+// from the defaults and from the Windows directory's file, so that reading
+// either one shows.
+const char* const BesideLibraryIni = "[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=5\r\n";
+
+// Copies files of the build into a folder of their own, made for them, with
+// BesideLibraryIni as the Glide.ini there.
+void plantCopiesBesideIni(const std::string& folder, const std::vector<std::string>& files) {
+    ASSERT_TRUE(makeDirectory(folder)) << folder;
+    for (const std::string& file : files) {
+        const std::string from = buildDirectory() + "\\" + file;
+        ASSERT_TRUE(CopyFileA(from.c_str(), (folder + "\\" + file).c_str(), TRUE)) << from;
+    }
+    const std::string ini = folder + "\\Glide.ini";
+    writeTextFile(ini, BesideLibraryIni);
+    ASSERT_EQ(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, ini.c_str()), 5u) << ini;
 }
+
+// On the command line of a copy of this program that runs one test beside
+// BesideLibraryIni.
+const char* const CopyBesideIniFlag = "--copy-beside-glide-ini";
+bool isCopyBesideIni() { return strstr(GetCommandLineA(), CopyBesideIniFlag) != nullptr; }
 
 // Nested folders below `base` until the full path is exactly `length`
 // characters; answers the path.
@@ -185,17 +213,57 @@ TEST(SettingsFile, NegativeMirrorFrequencyIsStoredAsTheProfileReaderAnswers) {
     }
 }
 
+// The sample a player drops in behaves as no file at all: it writes out
+// every key, each at its default.
 TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
-    expectSampleBesideLibrary();
+    const std::string sample = sampleBesideLibrary();
+    ASSERT_TRUE(fileExists(sample));
+
+    // Each key stands in the file itself, so defaults taken for a file that
+    // was not read could not pass.
+    char names[512] = {};
+    const DWORD length = GetPrivateProfileStringA("Glide", nullptr, "", names, sizeof names, sample.c_str());
+    std::vector<std::string> keys;
+    for (const char* name = names; name < names + length && *name != '\0'; name += strlen(name) + 1) {
+        keys.push_back(name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency"}));
+    struct Key {
+        const char* name;
+        int32_t defaultValue;
+    };
+    const Key defaults[] = {{"Varn Override", Defaults.overrideEnabled},
+                            {"Resolution", Defaults.resolutionCode},
+                            {"Mirror Frequency", Defaults.mirrorFrequency}};
+    for (const Key& key : defaults) {
+        char value[64];
+        GetPrivateProfileStringA("Glide", key.name, "<absent>", value, sizeof value, sample.c_str());
+        EXPECT_EQ(std::string(value), std::to_string(key.defaultValue)) << key.name;
+    }
+
     const std::string here = enterFreshCurrentDirectory();
-    const std::string sample = readWholeFile(buildDirectory() + "\\Glide.ini");
-    const WrapperSettings read = settingsIn(here + "\\copy", sample.c_str());
-    EXPECT_TRUE(read == (WrapperSettings{1, 12, 1024, 768, 3})) << describe(read);
+    const WrapperSettings read = settingsIn(here + "\\copy", readWholeFile(sample).c_str());
+    EXPECT_TRUE(read == Defaults) << describe(read);
 }
 
+// readSettings lives in this program here, and the build's sample beside it
+// holds only defaults: a copy of the program runs this same test beside
+// BesideLibraryIni, in a current directory without a Glide.ini.
 TEST(SettingsFile, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
-    expectSampleBesideLibrary();
     plantWindowsDirectoryIni();
+    if (isCopyBesideIni()) {
+        const std::string besideProgram = buildDirectory() + "\\Glide.ini";
+        ASSERT_EQ(readWholeFile(besideProgram), BesideLibraryIni) << "the copy runs beside the planted file";
+    } else {
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder = enterFreshCurrentDirectory() + "\\program";
+        plantCopiesBesideIni(folder, {"settings_test.exe"});
+        const ProgramRun copy =
+            runProgram(folder + "\\settings_test.exe", std::string("--gtest_filter=") + self->test_suite_name() +
+                                                            "." + self->name() + " " + CopyBesideIniFlag);
+        EXPECT_EQ(copy.exitCode, 0ul) << copy.output;
+        EXPECT_NE(copy.output.find("[  PASSED  ] 1 test."), std::string::npos) << copy.output;
+    }
     const std::string here = enterFreshCurrentDirectory();
     ASSERT_FALSE(fileExists(here + "\\Glide.ini"));
     wrapperSettings = LoadTime;
@@ -249,7 +317,16 @@ TEST(SettingsFile, AcceptedResolutionsFitTheClearBuffer) {
     EXPECT_EQ(accepted, 7);
 }
 
-TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
+namespace {
+// An ASCII text in either form of path.
+template <typename Char>
+std::basic_string<Char> spelled(const std::string& ascii) {
+    return std::basic_string<Char>(ascii.begin(), ascii.end());
+}
+
+// The same table for the narrow and the wide form of the path.
+template <typename Char>
+void expectNameAppendedWithinTheBuffer(const char* form) {
     struct Case {
         std::string directory;
         bool fits;
@@ -264,22 +341,132 @@ TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
         {longest + "d", false, ""},
         {std::string(PathBufferLength - 1, 'd'), false, ""},
     };
+    const std::basic_string<Char> name = spelled<Char>("Glide.ini");
     for (const Case& c : cases) {
-        char buffer[PathBufferLength + 8];
-        memset(buffer, '#', sizeof buffer);
-        memcpy(buffer, c.directory.c_str(), c.directory.size() + 1);
-        const bool fits = appendFileNameToDirectory(buffer, "Glide.ini");
-        EXPECT_EQ(fits, c.fits) << c.directory.size();
-        EXPECT_EQ(std::string(buffer), fits ? c.expected : c.directory) << "failing, the directory is left as it was";
-        for (size_t i = PathBufferLength; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "written past the end";
+        Char buffer[PathBufferLength + 8];
+        std::fill(buffer, buffer + PathBufferLength + 8, Char('#'));
+        const std::basic_string<Char> directory = spelled<Char>(c.directory);
+        std::copy(directory.c_str(), directory.c_str() + directory.size() + 1, buffer);
+        const bool fits = appendFileNameToDirectory(buffer, name.c_str());
+        EXPECT_EQ(fits, c.fits) << form << ", " << c.directory.size();
+        EXPECT_EQ(std::basic_string<Char>(buffer), spelled<Char>(fits ? c.expected : c.directory))
+            << form << ": failing, the directory is left as it was";
+        for (size_t i = PathBufferLength; i < PathBufferLength + 8; ++i) {
+            ASSERT_EQ(buffer[i], Char('#')) << form << ": written past the end";
+        }
     }
 
     // A buffer without a terminator at all is no directory.
-    char unterminated[PathBufferLength + 8];
-    memset(unterminated, 'd', PathBufferLength);
-    memset(unterminated + PathBufferLength, '#', 8);
-    EXPECT_FALSE(appendFileNameToDirectory(unterminated, "Glide.ini"));
-    for (size_t i = PathBufferLength; i < sizeof unterminated; ++i) ASSERT_EQ(unterminated[i], '#');
+    Char unterminated[PathBufferLength + 8];
+    std::fill(unterminated, unterminated + PathBufferLength, Char('d'));
+    std::fill(unterminated + PathBufferLength, unterminated + PathBufferLength + 8, Char('#'));
+    EXPECT_FALSE(appendFileNameToDirectory(unterminated, name.c_str())) << form;
+    for (size_t i = PathBufferLength; i < PathBufferLength + 8; ++i) ASSERT_EQ(unterminated[i], Char('#')) << form;
+}
+}  // namespace
+
+TEST(SettingsPath, AppendsTheNameWithinTheBuffer) {
+    expectNameAppendedWithinTheBuffer<char>("narrow");
+    expectNameAppendedWithinTheBuffer<wchar_t>("wide");
+}
+
+TEST(SettingsPath, WideFormCountsCharactersNotBytes) {
+    // The limit is in characters of the wide path, whatever the letters:
+    // 250 Cyrillic ones still fit.
+    const std::wstring longest(PathBufferLength - 1 - 10, L'я');
+    const struct {
+        std::wstring directory;
+        bool fits;
+    } cases[] = {
+        {L"C:\\Игры\\Game", true},
+        {longest, true},
+        {longest + L"я", false},
+    };
+    for (const auto& c : cases) {
+        wchar_t buffer[PathBufferLength];
+        std::copy(c.directory.c_str(), c.directory.c_str() + c.directory.size() + 1, buffer);
+        EXPECT_EQ(appendFileNameToDirectory(buffer, L"Glide.ini"), c.fits) << c.directory.size();
+        EXPECT_EQ(std::wstring(buffer), c.fits ? c.directory + L"\\Glide.ini" : c.directory);
+    }
+}
+
+namespace {
+// What no read leaves, so that every field a read sets shows.
+const WrapperSettings Unread = {7, 99, 1, 2, -3};
+}  // namespace
+
+TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
+    // A Glide.ini of other values in the current directory, which the reader
+    // of a given file must not look at.
+    const std::wstring here = enterFreshCurrentDirectory(L"game");
+    writeGlideIni("[Glide]\r\nVarn Override=0\r\nMirror Frequency=7\r\n");
+    struct Case {
+        std::wstring file;  // below the current directory
+        const char* text;   // null: no such file
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\n", {1, 9, 960, 720, 4}},
+        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0}},
+        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
+        {L"游戏\\Glide.ini", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
+         {0, 12, 0, 0, 6}},
+        {L"saved\\Missing.ini", nullptr, Defaults},
+        {L"nowhere\\Glide.ini", nullptr, Defaults},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = here + L"\\" + c.file;
+        if (c.text != nullptr) {
+            CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+            writeTextFile(path, c.text);
+        }
+        wrapperSettings = Unread;
+        readSettingsFrom(path.c_str());
+        EXPECT_TRUE(wrapperSettings == c.expected)
+            << "file " << (c.text ? c.text : "(none)") << "\n  read     " << describe(wrapperSettings)
+            << "\n  expected " << describe(c.expected);
+    }
+}
+
+TEST(SettingsReader, NullPathReadsNoFileAndGivesTheDefaults) {
+    enterFreshCurrentDirectory();
+    writeGlideIni("[Glide]\r\nVarn Override=0\r\nMirror Frequency=7\r\n");
+    wrapperSettings = Unread;
+    readSettingsFrom(nullptr);
+    EXPECT_TRUE(wrapperSettings == Defaults) << describe(wrapperSettings);
+}
+
+TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
+    const std::wstring here = enterFreshCurrentDirectory(L"game");
+    const std::wstring first = here + L"\\first.ini";
+    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\n");
+    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3};
+    struct Case {
+        const char* text;  // the second file; null: a null path
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},     // override off: 12, 0 and 0 again
+        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
+        {"[Glide]\r\nResolution=10\r\n", Defaults},
+        {"", Defaults},
+        {nullptr, Defaults},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        wrapperSettings = Unread;
+        readSettingsFrom(first.c_str());
+        ASSERT_TRUE(wrapperSettings == afterFirst) << describe(wrapperSettings);
+
+        // A file of its own per case: the profile reader never sees one path change.
+        const std::wstring second = here + L"\\second" + std::to_wstring(index++) + L".ini";
+        if (c.text != nullptr) writeTextFile(second, c.text);
+        readSettingsFrom(c.text != nullptr ? second.c_str() : nullptr);
+        EXPECT_TRUE(wrapperSettings == c.expected) << (c.text ? c.text : "(null path)") << "\n  read     "
+                                                   << describe(wrapperSettings) << "\n  expected "
+                                                   << describe(c.expected);
+    }
 }
 
 // --- The settings as a loaded host meets them -------------------------------
@@ -356,12 +543,22 @@ TEST_P(SettingsAtLoad, ReachTheRuntimeAsConfigured) {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtLoad, testing::ValuesIn(loadCases),
                          [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
+// The build's sample beside the library holds only defaults, so the library
+// and its host are copied into a folder of their own beside a Glide.ini that
+// does not, and loaded from there while the current directory is elsewhere.
 TEST(SettingsAtLoadElsewhere, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
-    expectSampleBesideLibrary();  // Mirror Frequency 3 there
-    plantWindowsDirectoryIni();   // override off, 512x384, Mirror Frequency 7 there
-    enterFreshCurrentDirectory();
-    HMODULE host = loadHost();
+    plantWindowsDirectoryIni();  // override off, 512x384, Mirror Frequency 7 there
+    const std::string here = enterFreshCurrentDirectory();
+    const std::string game = here + "\\game";
+    plantCopiesBesideIni(game, {"Glide2x.dll", "rast3dfx.dll"});  // 1600x1200, Mirror Frequency 5 there
+    ASSERT_FALSE(fileExists(here + "\\Glide.ini"));
+
+    // The host's imports are looked for in its own folder first, as when the
+    // game loads it from the game's folder.
+    HMODULE host = LoadLibraryExA((game + "\\rast3dfx.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(host, nullptr);
+    ASSERT_NE(GetModuleHandleA((game + "\\Glide2x.dll").c_str()), nullptr) << "the host is bound to the copy";
+    ASSERT_EQ(libraryModule(), nullptr) << "the build's own library stays unloaded";
     uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
     ASSERT_NE(readSlot, nullptr);
     EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(runtimeEntry(ep_grLfbReadRegion))) << "Mirror Frequency 1";

@@ -23,6 +23,10 @@ void drain(HANDLE pipe, std::string* output) {
 
 ProgramRun runBuildProgram(const std::string& program, const std::string& arguments,
                            unsigned long boundMilliseconds) {
+    return runProgram(buildDirectory() + "\\" + program, arguments, boundMilliseconds);
+}
+
+ProgramRun runProgram(const std::string& path, const std::string& arguments, unsigned long boundMilliseconds) {
     ProgramRun run = {~0ul, "", {}, false};
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -36,7 +40,7 @@ ProgramRun runBuildProgram(const std::string& program, const std::string& argume
     startup.hStdError = writeEnd;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process = {};
-    std::string command = "\"" + buildDirectory() + "\\" + program + "\"";
+    std::string command = "\"" + path + "\"";
     if (!arguments.empty()) command += " " + arguments;
     const BOOL started =
         CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);

@@ -16,6 +16,9 @@ struct ProgramRun {
 // holding the prefix's files for the tests after it.
 ProgramRun runBuildProgram(const std::string& program, const std::string& arguments,
                            unsigned long boundMilliseconds = 60000);
+// The same for a program given by its full path (a copy elsewhere).
+ProgramRun runProgram(const std::string& path, const std::string& arguments,
+                      unsigned long boundMilliseconds = 60000);
 
 // glide_probe.exe with these arguments.
 ProgramRun runProbe(const std::string& arguments);

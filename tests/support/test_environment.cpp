@@ -10,26 +10,50 @@ std::string buildDirectory() {
     return file.substr(0, file.find_last_of('\\'));
 }
 
-void removeDirectoryTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+namespace {
+// A narrow path of the tests is ASCII or came from an ANSI call, so the ANSI
+// code page gives it back whole.
+std::wstring widened(const std::string& path) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
+    return wide;
+}
+
+std::string readAll(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+}  // namespace
+
+// Wide, so that folders whose names the ANSI code page cannot spell go too.
+void removeDirectoryTree(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeDirectoryTree(child);
             } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
             }
-        } while (FindNextFileA(search, &found));
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(path.c_str());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(path.c_str());
 }
+
+void removeDirectoryTree(const std::string& path) { removeDirectoryTree(widened(path)); }
 
 std::string enterFreshCurrentDirectory() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -46,6 +70,20 @@ std::string enterFreshCurrentDirectory() {
     return directory;
 }
 
+std::wstring enterFreshCurrentDirectory(const std::wstring& relativePath) {
+    std::wstring directory = widened(enterFreshCurrentDirectory());
+    size_t start = 0;
+    while (start <= relativePath.size()) {
+        size_t end = relativePath.find(L'\\', start);
+        if (end == std::wstring::npos) end = relativePath.size();
+        directory += L"\\" + relativePath.substr(start, end - start);
+        EXPECT_TRUE(CreateDirectoryW(directory.c_str(), nullptr)) << "error " << GetLastError();
+        start = end + 1;
+    }
+    EXPECT_TRUE(SetCurrentDirectoryW(directory.c_str())) << "error " << GetLastError();
+    return directory;
+}
+
 void writeTextFile(const std::string& path, const std::string& text) {
     FILE* file = fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
@@ -53,19 +91,27 @@ void writeTextFile(const std::string& path, const std::string& text) {
     fclose(file);
 }
 
-std::string readWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+void writeTextFile(const std::wstring& path, const std::string& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
-    return text;
+    ASSERT_TRUE(wrote && written == text.size());
+}
+
+std::string readWholeFile(const std::string& path) {
+    return readAll(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::string readWholeFile(const std::wstring& path) {
+    return readAll(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void writeGlideIni(const std::string& text) { writeTextFile("Glide.ini", text); }
 

@@ -15,15 +15,24 @@ std::string buildDirectory();
 // left), makes it the current directory and answers its full path.
 std::string enterFreshCurrentDirectory();
 
+// The same, then the folders of relativePath (such as L"Games\\Varn") inside
+// it; makes the innermost the current directory and answers its full path.
+// Wide, for folder names the ANSI code page cannot spell.
+std::wstring enterFreshCurrentDirectory(const std::wstring& relativePath);
+
 // Removes a folder and everything in it; quiet when it is not there.
 void removeDirectoryTree(const std::string& path);
+void removeDirectoryTree(const std::wstring& path);
 
 // Writes text to path, replacing the file.
 void writeTextFile(const std::string& path, const std::string& text);
+void writeTextFile(const std::wstring& path, const std::string& text);
 
 // The whole file, or "<missing>" when it cannot be opened.
 std::string readWholeFile(const std::string& path);
+std::string readWholeFile(const std::wstring& path);
 bool fileExists(const std::string& path);
+bool fileExists(const std::wstring& path);
 
 // "Glide.ini" in the current directory.
 void writeGlideIni(const std::string& text);
@@ -32,8 +41,10 @@ void writeGlideIni(const std::string& text);
 std::string currentLog();
 
 // Puts a runtime into the system directory as Glide2x.dll: "full",
-// "partial", "undecorated" and "trivial" are stand-ins, "self" a copy of
-// this library, "none" removes it. Only for tests that run in the variants
+// "partial", "undecorated", "trivial", "modern" and "voodoo" are stand-ins
+// ("modern" and "voodoo" with the version information of a runtime for
+// modern cards and of 3dfx's own), "self" a copy of this library, "none"
+// removes it. Only for tests that run in the variants
 // prefix, which ctest never runs two at a time.
 void installRuntime(const std::string& variant);
 
