@@ -3,5 +3,6 @@
 // writes it (with the chosen values) into a folder that has none.
 #include <string>
 
-// The sample's bytes exactly as the build's Glide.ini holds them.
+// The sample's bytes: the repository's Glide.ini with Windows line endings,
+// as the release zip holds it.
 std::string sampleSettingsText();

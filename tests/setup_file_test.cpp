@@ -62,12 +62,28 @@ TEST(SetupFile, ItsManifestAsksForThemedControlsDpiAwarenessAndNoElevation) {
     }
 }
 
-TEST(SetupFile, HoldsTheBuildsSampleGlideIni) {
+// The text with every line ended by "\r\n", as the release stores it.
+std::string withWindowsLineEndings(const std::string& text) {
+    std::string result;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result += line + "\r\n";
+        start = end + 1;
+    }
+    return result;
+}
+
+TEST(SetupFile, HoldsTheBuildsSampleGlideIniWithWindowsLineEndings) {
     const ProgramResources resources;
     ASSERT_NE(resources.module, nullptr);
     const std::string sample = readWholeFile(buildDirectory() + "\\Glide.ini");
     ASSERT_NE(sample, "<missing>");
-    EXPECT_EQ(resources.bytes(MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(IDR_SAMPLE_SETTINGS)), sample);
+    const std::string carried = resources.bytes(MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(IDR_SAMPLE_SETTINGS));
+    EXPECT_EQ(carried, withWindowsLineEndings(sample));
+    EXPECT_NE(carried.find("Varn Override=1\r\n"), std::string::npos) << carried;
 }
 
 std::string versionString(const std::vector<char>& info, const char* name) {
