@@ -7,6 +7,7 @@
 
 #include "findings/folder_findings.h"
 #include "findings/settings_findings.h"
+#include "findings/text.h"
 #include "setup/game_folder.h"
 #include "setup/resource.h"
 #include "setup/settings_save.h"
@@ -46,7 +47,7 @@ void fillResolutionList(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_RESOLUTION);
     for (int32_t code : ResolutionCodes) {
         const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0,
-                                           reinterpret_cast<LPARAM>(wideFromUtf8(resolutionText(code)).c_str()));
+                                           reinterpret_cast<LPARAM>(utf16(resolutionText(code)).c_str()));
         SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
     }
 }
@@ -116,7 +117,7 @@ void showNotes(HWND dialog) {
     }
     for (const std::string& note : state.settings.notes) {
         if (!notes.empty()) notes += L"\r\n";
-        notes += wideFromUtf8(note);
+        notes += utf16(note);
     }
     SetDlgItemTextW(dialog, IDC_NOTES, notes.c_str());
 }
@@ -128,7 +129,7 @@ void showFindings(HWND dialog) {
                                                               : L"The game would not start: see why below.");
     std::wstring details = joinedLines(findings.verdict);
     for (const FindingsSection* section : {&findings.runtime, &findings.log}) {
-        details += L"\r\n\r\n" + wideFromUtf8(section->heading) + L"\r\n" + joinedLines(section->lines);
+        details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);
     }
     SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());
 }

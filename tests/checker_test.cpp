@@ -580,7 +580,7 @@ std::string versionString(const std::vector<char>& info, const char* name) {
     return value;
 }
 
-TEST(Checker, BothFilesCarryTheProjectsVersionInformation) {
+TEST(Checker, EveryShippedProgramCarriesTheProjectsVersionInformation) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
     const std::string projectVersion = std::to_string(GLIDE2X_VERSION_MAJOR) + "." +
                                        std::to_string(GLIDE2X_VERSION_MINOR) + "." +
@@ -590,7 +590,7 @@ TEST(Checker, BothFilesCarryTheProjectsVersionInformation) {
         const char* file;
         DWORD fileType;
     };
-    const Case cases[] = {{"Glide2x.dll", VFT_DLL}, {"glide2x-check.exe", VFT_APP}};
+    const Case cases[] = {{"Glide2x.dll", VFT_DLL}, {"glide2x-check.exe", VFT_APP}, {"glide2x-setup.exe", VFT_APP}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = buildDirectory() + "\\" + c.file;

@@ -86,33 +86,4 @@ TEST(SetupFile, HoldsTheBuildsSampleGlideIniWithWindowsLineEndings) {
     EXPECT_NE(carried.find("Varn Override=1\r\n"), std::string::npos) << carried;
 }
 
-std::string versionString(const std::vector<char>& info, const char* name) {
-    char query[96];
-    snprintf(query, sizeof query, "\\StringFileInfo\\040904b0\\%s", name);
-    char* value = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&value), &length)) return "<absent>";
-    return value;
-}
-
-TEST(SetupFile, CarriesTheProjectsVersionInformation) {
-    const std::string path = programPath();
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    ASSERT_NE(size, 0u) << "no version information";
-    std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
-    EXPECT_EQ(versionString(info, "ProductName"), GLIDE2X_PRODUCT_NAME);
-    EXPECT_EQ(versionString(info, "FileVersion"), GLIDE2X_VERSION_TEXT);
-    EXPECT_EQ(versionString(info, "ProductVersion"), GLIDE2X_VERSION_TEXT);
-    EXPECT_EQ(versionString(info, "OriginalFilename"), "glide2x-setup.exe");
-
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(GLIDE2X_VERSION_MINOR, GLIDE2X_VERSION_MAJOR)));
-    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, GLIDE2X_VERSION_PATCH)));
-    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-}
-
 }  // namespace
