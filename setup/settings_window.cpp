@@ -8,6 +8,7 @@
 #include "findings/folder_findings.h"
 #include "findings/settings_findings.h"
 #include "findings/text.h"
+#include "platform/glide_types.h"
 #include "setup/game_folder.h"
 #include "setup/resource.h"
 #include "setup/settings_save.h"
@@ -16,8 +17,6 @@
 const wchar_t SettingsWindowTitle[] = L"Glide2x settings";
 
 namespace {
-
-const int32_t ResolutionCodes[] = {3, 7, 8, 9, 12, 13, 14};
 
 struct WindowState {
     SettingsFindings settings;  // what the library reads from the folder now
@@ -43,9 +42,11 @@ ChosenSettings settingsShown(const SettingsFindings& settings) {
     return shown;
 }
 
+// The sizes the library accepts, as its own table answers them.
 void fillResolutionList(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_RESOLUTION);
-    for (int32_t code : ResolutionCodes) {
+    for (int32_t code = GR_RESOLUTION_320x200; code <= GR_RESOLUTION_400x300; ++code) {
+        if (acceptedResolution(code) == nullptr) continue;
         const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0,
                                            reinterpret_cast<LPARAM>(utf16(resolutionText(code)).c_str()));
         SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
