@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "findings/text.h"
 #include "glide2x_version.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
@@ -59,21 +60,6 @@ struct FileState {
                CompareFileTime(&written, &other.written) == 0;
     }
 };
-
-std::wstring utf16(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
-    return wide;
-}
-
-std::string utf8(const std::wstring& text) {
-    std::string narrow(text.size() * 4 + 1, '\0');
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], static_cast<int>(narrow.size()),
-                                           nullptr, nullptr);
-    narrow.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
-    return narrow;
-}
 
 // Every entry of a folder (not below it): attributes, contents (so also the
 // size) and last write time. Wide, so that any folder name works.

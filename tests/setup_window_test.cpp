@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "findings/text.h"
 #include "setup/resource.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
@@ -531,5 +532,48 @@ TEST(SetupWindow, ClosingAfterSaveAsksNothing) {
     EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window asked or stayed";
     EXPECT_EQ(exitCode, 0u);
 }
+
+// ---- Folder names outside the ANSI code page ----
+
+struct FolderNameCase {
+    const char* name;
+    const wchar_t* folder;
+};
+
+class SetupWindowFolderName : public testing::TestWithParam<FolderNameCase> {};
+
+// The window shows such a folder as it is, reads its Glide.ini and saves
+// there, where the library then reads the new values.
+TEST_P(SetupWindowFolderName, ShowsReadsAndSavesTheFolder) {
+    const std::wstring wideFolder = enterFreshCurrentDirectory(GetParam().folder);
+    const std::string folder = utf8(wideFolder);
+    writeGlideIni("[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n");
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    EXPECT_EQ(window.text(IDC_FOLDER), folder);
+    EXPECT_TRUE(window.overrideTicked());
+    EXPECT_EQ(window.text(IDC_RESOLUTION), "800 x 600");
+    EXPECT_EQ(window.text(IDC_MIRROR), "3");
+    EXPECT_EQ(window.text(IDC_NOTES), "");
+    EXPECT_EQ(window.text(IDC_VERDICT), "The game will start with Glide2x.dll.");
+
+    typeInto(window.control(IDC_MIRROR), "6");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    const std::string file = readWholeFile(wideFolder + L"\\Glide.ini");
+    EXPECT_TRUE(hasLine(file, "Mirror Frequency=6")) << file;
+    const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
+    EXPECT_EQ(read.resolutionCode, 8);
+    EXPECT_EQ(read.mirrorFrequency, 6);
+    expectWindowShowsLibraryReading(window, folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SetupWindowFolderName,
+                         testing::Values(FolderNameCase{"Cyrillic", L"Игры\\Game"},
+                                         FolderNameCase{"Greek", L"Παιχνίδια\\Game"},
+                                         FolderNameCase{"Chinese", L"游戏\\Game"}),
+                         [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

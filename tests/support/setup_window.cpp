@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "findings/text.h"
 #include "setup/resource.h"
 
 const char SettingsFile[] = "Glide.ini";
@@ -72,16 +73,10 @@ void expectNoMessageBox(const SetupWindow& window) {
     }
 }
 
-static std::wstring widePath(const std::string& path) {
-    wchar_t wide[MAX_PATH * 2];
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH * 2);
-    return std::wstring(wide, length > 0 ? static_cast<size_t>(length - 1) : 0);
-}
-
 // What the library itself reads from the file (a full path: the profile
 // reader takes a bare name for a file in the Windows folder).
 WrapperSettings libraryReading(const std::string& file) {
-    const std::wstring path = widePath(file);
+    const std::wstring path = utf16(file);
     readSettingsFrom(path.c_str());
     return wrapperSettings;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "findings/text.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -9,23 +10,6 @@ namespace {
 // Long enough for a loaded machine, short enough that a hung program fails
 // its test well within ctest's bound.
 const UINT MessageBound = 20000;
-
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &result[0], length);
-    return result;
-}
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &result[0], length, nullptr, nullptr);
-    return result;
-}
 
 LRESULT sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
@@ -96,8 +80,8 @@ StartedProgram::~StartedProgram() {
 }
 
 void startBuildProgram(StartedProgram& program, const std::string& name, const std::string& arguments) {
-    std::wstring command = L"\"" + wide(buildDirectory() + "\\" + name) + L"\"";
-    if (!arguments.empty()) command += L" " + wide(arguments);
+    std::wstring command = L"\"" + utf16(buildDirectory() + "\\" + name) + L"\"";
+    if (!arguments.empty()) command += L" " + utf16(arguments);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
