@@ -4,18 +4,20 @@
 
 #include "platform/paths.h"
 
-WrapperSettings wrapperSettings = {0, DefaultResolution, 0, 0, 0};
+WrapperSettings wrapperSettings = {0, DefaultResolution, 0, 0, 0, 0};
 
 const char SettingsFileName[] = GLIDE2X_SETTINGS_FILE_NAME;
 const char SettingsSection[] = GLIDE2X_SETTINGS_SECTION;
 const char OverrideKey[] = GLIDE2X_OVERRIDE_KEY;
 const char ResolutionKey[] = GLIDE2X_RESOLUTION_KEY;
 const char MirrorFrequencyKey[] = GLIDE2X_MIRROR_FREQUENCY_KEY;
+const char FrameRateLimitKey[] = GLIDE2X_FRAME_RATE_LIMIT_KEY;
 const wchar_t SettingsFileNameW[] = L"" GLIDE2X_SETTINGS_FILE_NAME;
 const wchar_t SettingsSectionW[] = L"" GLIDE2X_SETTINGS_SECTION;
 const wchar_t OverrideKeyW[] = L"" GLIDE2X_OVERRIDE_KEY;
 const wchar_t ResolutionKeyW[] = L"" GLIDE2X_RESOLUTION_KEY;
 const wchar_t MirrorFrequencyKeyW[] = L"" GLIDE2X_MIRROR_FREQUENCY_KEY;
+const wchar_t FrameRateLimitKeyW[] = L"" GLIDE2X_FRAME_RATE_LIMIT_KEY;
 
 static const ResolutionSize AcceptedResolutions[] = {
     {3, 512, 384},  {7, 640, 480},    {8, 800, 600},   {9, 960, 720},
@@ -27,6 +29,10 @@ const ResolutionSize* acceptedResolution(int32_t code) {
         if (size.code == code) return &size;
     }
     return nullptr;
+}
+
+int32_t acceptedFrameRateLimit(int32_t value) {
+    return value >= LowestFrameRateLimit && value <= HighestFrameRateLimit ? value : 0;
 }
 
 static int32_t readKey(const wchar_t* path, const wchar_t* key, int32_t defaultValue) {
@@ -42,7 +48,7 @@ void readSettings() {
 void readSettingsFrom(const wchar_t* path) {
     // From the load-time record on, so that what an earlier read left cannot
     // stand in for a key that is not read now.
-    wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0};
+    wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0, 0};
     wrapperSettings.overrideEnabled = readKey(path, OverrideKeyW, DefaultOverride) == 1 ? 1 : 0;
     if (wrapperSettings.overrideEnabled == 1) {
         const ResolutionSize* size = acceptedResolution(readKey(path, ResolutionKeyW, DefaultResolution));
@@ -52,4 +58,6 @@ void readSettingsFrom(const wchar_t* path) {
         wrapperSettings.screenHeight = size->height;
     }
     wrapperSettings.mirrorFrequency = readKey(path, MirrorFrequencyKeyW, DefaultMirrorFrequency);
+    wrapperSettings.frameRateLimit =
+        acceptedFrameRateLimit(readKey(path, FrameRateLimitKeyW, DefaultFrameRateLimit));
 }

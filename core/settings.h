@@ -9,6 +9,7 @@ struct WrapperSettings {
     int32_t screenWidth;      // pixels of resolutionCode while the override is on, else 0
     int32_t screenHeight;     // likewise
     int32_t mirrorFrequency;  // "Mirror Frequency" as read: one partial read-back in N passes
+    int32_t frameRateLimit;   // "Frame Rate Limit": at most this many swaps a second, 1 to 1000; 0: off
 };
 
 extern WrapperSettings wrapperSettings;
@@ -20,17 +21,28 @@ extern WrapperSettings wrapperSettings;
 #define GLIDE2X_OVERRIDE_KEY "Varn Override"
 #define GLIDE2X_RESOLUTION_KEY "Resolution"
 #define GLIDE2X_MIRROR_FREQUENCY_KEY "Mirror Frequency"
+#define GLIDE2X_FRAME_RATE_LIMIT_KEY "Frame Rate Limit"
 extern const char SettingsFileName[];     // "Glide.ini"
 extern const char SettingsSection[];      // "Glide"
 extern const char OverrideKey[];          // "Varn Override"
 extern const char ResolutionKey[];        // "Resolution"
 extern const char MirrorFrequencyKey[];   // "Mirror Frequency"
+extern const char FrameRateLimitKey[];    // "Frame Rate Limit"
 extern const wchar_t SettingsFileNameW[];
 extern const wchar_t SettingsSectionW[];
 extern const wchar_t OverrideKeyW[];
 extern const wchar_t ResolutionKeyW[];
 extern const wchar_t MirrorFrequencyKeyW[];
-enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1 };
+extern const wchar_t FrameRateLimitKeyW[];
+enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1, DefaultFrameRateLimit = 0 };
+
+// The frame rates the limit takes; any other value turns it off.
+enum : int32_t { LowestFrameRateLimit = 1, HighestFrameRateLimit = 1000 };
+
+// The limit the library keeps for a value of "Frame Rate Limit" as the
+// profile reader returns it: the value when it is a rate the limit takes,
+// else 0 (off).
+int32_t acceptedFrameRateLimit(int32_t value);
 
 struct ResolutionSize {
     int32_t code;

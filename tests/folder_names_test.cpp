@@ -71,7 +71,7 @@ class FolderNames : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderNames, SettingsComeFromTheFolder) {
     enterGameFolderWithSettings(GetParam());
-    wrapperSettings = WrapperSettings{0, 12, 0, 0, 0};
+    wrapperSettings = WrapperSettings{0, 12, 0, 0, 0, 0};
     readSettings();
     EXPECT_EQ(wrapperSettings.overrideEnabled, 1);
     EXPECT_EQ(wrapperSettings.resolutionCode, 8);
