@@ -1,0 +1,220 @@
+// Windows 98 and ME: kernel32 has GetCurrentDirectoryW and
+// GetPrivateProfileIntW, but only as stubs that fail with
+// ERROR_CALL_NOT_IMPLEMENTED. There "Glide.ini" must still be read, through
+// the ANSI calls, the same file with the same keys, defaults and path rules.
+// The stubs stand in for the wide calls: in this program's own import slots
+// for the library's reader linked here, and in kernel32's export table for
+// the real library that a host loads afterwards.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "tests/support/glide_session.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/windows98_calls.h"
+
+namespace {
+const WrapperSettings LoadTime = {0, 12, 0, 0, 0, 0};
+const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
+
+bool sameSettings(const WrapperSettings& a, const WrapperSettings& b) {
+    return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
+           a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+           a.mirrorFrequency == b.mirrorFrequency && a.frameRateLimit == b.frameRateLimit;
+}
+
+std::string describe(const WrapperSettings& s) {
+    return "{override " + std::to_string(s.overrideEnabled) + ", code " + std::to_string(s.resolutionCode) + ", " +
+           std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) + ", mirror " +
+           std::to_string(s.mirrorFrequency) + ", frame rate limit " + std::to_string(s.frameRateLimit) + "}";
+}
+
+// readSettings, from the load-time record, with the chosen wide calls of
+// this program answering as on Windows 98.
+WrapperSettings readWithStubs(unsigned stubs) {
+    HMODULE self = GetModuleHandleA(nullptr);
+    EXPECT_TRUE(stubWideCallsOf(self, stubs)) << "this program does not import the wide calls";
+    wrapperSettings = LoadTime;
+    readSettings();
+    restoreWideCallsOf(self);
+    return wrapperSettings;
+}
+
+struct StubCase {
+    const char* name;
+    unsigned stubs;
+};
+
+const StubCase stubCases[] = {
+    {"CurrentDirectoryWIsAStub", StubCurrentDirectoryW},
+    {"ProfileIntWIsAStub", StubProfileIntW},
+    {"BothAreStubs", StubBoth},
+};
+
+std::string nameOf(const testing::TestParamInfo<StubCase>& info) { return info.param.name; }
+
+class WideCallStubs : public testing::TestWithParam<StubCase> {};
+}  // namespace
+
+TEST_P(WideCallStubs, TheFileIsReadThroughTheAnsiCalls) {
+    struct Case {
+        const char* ini;  // null: no Glide.ini
+        WrapperSettings expected;
+    };
+    const Case cases[] = {
+        // Every key away from its default: none of them may be lost.
+        {"[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\n",
+         {1, 8, 800, 600, 3, 60}},
+        // Override off: "Resolution" is not read; a limit out of range is off.
+        {"[Glide]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=4\r\nFrame Rate Limit=2000\r\n",
+         {0, 12, 0, 0, 4, 0}},
+        {"[Glide]\r\nResolution=99\r\nMirror Frequency=0\r\n", {1, 12, 1024, 768, 0, 0}},
+        {"[Other]\r\nVarn Override=0\r\nMirror Frequency=5\r\n", Defaults},
+        {nullptr, Defaults},
+    };
+    const std::string here = enterFreshCurrentDirectory();
+    int index = 0;
+    for (const Case& c : cases) {
+        // A folder per case: the profile reader never sees one path change.
+        const std::string folder = here + "\\case" + std::to_string(index++);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+        if (c.ini != nullptr) writeGlideIni(c.ini);
+
+        const StubCallCounts before = windows98StubCalls();
+        const WrapperSettings read = readWithStubs(GetParam().stubs);
+        EXPECT_TRUE(sameSettings(read, c.expected)) << (c.ini ? c.ini : "(no file)") << "\n  read     "
+                                                    << describe(read) << "\n  expected " << describe(c.expected);
+        // The library asked the wide call first and got the stub's answer.
+        if (GetParam().stubs & StubCurrentDirectoryW) {
+            EXPECT_GT(windows98StubCalls().currentDirectoryW, before.currentDirectoryW);
+        }
+        if (GetParam().stubs == StubProfileIntW) {
+            EXPECT_GT(windows98StubCalls().profileIntW, before.profileIntW);
+        }
+    }
+}
+
+TEST_P(WideCallStubs, TheAnsiPathKeepsItsLengthRule) {
+    // Up to 250 characters "\Glide.ini" fits in 260; 249 is read and 251 is
+    // not on any platform (250 depends on the reader: Wine's stops at 259).
+    const std::string here = enterFreshCurrentDirectory();
+    ASSERT_LT(here.size(), 200u);
+    for (size_t length : {249u, 251u}) {
+        std::string folder = here + "\\" + std::to_string(length);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        folder += "\\" + std::string(length - folder.size() - 1, 'g');
+        ASSERT_EQ(folder.size(), length);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+        writeGlideIni("[Glide]\r\nResolution=9\r\nMirror Frequency=6\r\nFrame Rate Limit=30\r\n");
+        ASSERT_TRUE(fileExists("Glide.ini"));
+
+        const WrapperSettings expected = length < 250 ? WrapperSettings{1, 9, 960, 720, 6, 30} : Defaults;
+        const WrapperSettings read = readWithStubs(GetParam().stubs);
+        EXPECT_TRUE(sameSettings(read, expected)) << length << " characters\n  read     " << describe(read)
+                                                  << "\n  expected " << describe(expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows98, WideCallStubs, testing::ValuesIn(stubCases), nameOf);
+
+namespace {
+typedef UINT(WINAPI* ProfileIntW)(LPCWSTR, LPCWSTR, INT, LPCWSTR);
+ProfileIntW realProfileIntW = nullptr;
+
+// A reader that works and, as Windows' calls may on success, leaves the
+// thread's last error as it found it.
+UINT WINAPI readerThatKeepsTheLastError(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR path) {
+    const DWORD error = GetLastError();
+    const UINT value = realProfileIntW(section, key, defaultValue, path);
+    SetLastError(error);
+    return value;
+}
+}  // namespace
+
+TEST(WideCallsThatWork, AnEarlierNotImplementedErrorSendsNothingToTheAnsiCalls) {
+    // A folder the ANSI code page cannot spell: its ANSI path names no file,
+    // so a read that went the ANSI way would give the defaults.
+    const std::wstring folder = enterFreshCurrentDirectory(L"Игры\\Game");
+    char narrow[MAX_PATH * 4];
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, narrow, sizeof narrow, nullptr,
+                        &usedDefault);
+    if (!usedDefault) GTEST_SKIP() << "code page " << GetACP() << " spells the folder's name";
+    writeTextFile(folder + L"\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=2\r\nFrame Rate Limit=50\r\n");
+
+    HMODULE self = GetModuleHandleA(nullptr);
+    realProfileIntW = reinterpret_cast<ProfileIntW>(
+        replaceKernel32Import(self, "GetPrivateProfileIntW", reinterpret_cast<void*>(&readerThatKeepsTheLastError)));
+    ASSERT_NE(realProfileIntW, nullptr);
+    // What an earlier call of the process may have left behind.
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    wrapperSettings = LoadTime;
+    readSettings();
+    replaceKernel32Import(self, "GetPrivateProfileIntW", reinterpret_cast<void*>(realProfileIntW));
+
+    const WrapperSettings expected = {1, 7, 640, 480, 2, 50};
+    EXPECT_TRUE(sameSettings(wrapperSettings, expected)) << describe(wrapperSettings);
+}
+
+TEST(WideCallsThatWork, AGivenFileWithAStubbedReaderGivesTheDefaultsNotTheStubsZeros) {
+    // The player programs read a given file; a stub's 0 must not become
+    // "Varn Override=0" or "Mirror Frequency=0".
+    const std::wstring folder = enterFreshCurrentDirectory(L"given");
+    const std::wstring file = folder + L"\\Glide.ini";
+    writeTextFile(file, "[Glide]\r\nResolution=7\r\n");
+    HMODULE self = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(stubWideCallsOf(self, StubProfileIntW));
+    wrapperSettings = LoadTime;
+    readSettingsFrom(file.c_str());
+    restoreWideCallsOf(self);
+    EXPECT_TRUE(sameSettings(wrapperSettings, Defaults)) << describe(wrapperSettings);
+}
+
+namespace {
+struct LoadCase {
+    const char* name;
+    const char* ini;
+    uint32_t openedWith;      // the resolution code the runtime's open gets for the host's 7
+    const char* readBacks;    // which of six partial read-backs reach the runtime
+};
+
+const LoadCase loadCases[] = {
+    {"OverrideOnMirrorThree", "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n", 8, "--P--P"},
+    {"OverrideOff", "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=2\r\n", 7, "-P-P-P"},
+    {"NoFile", nullptr, 12, "PPPPPP"},
+};
+
+class LoadedOnWindows98 : public testing::TestWithParam<LoadCase> {};
+}  // namespace
+
+TEST_P(LoadedOnWindows98, TheLibraryKeepsItsSettings) {
+    const LoadCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    if (c.ini != nullptr) writeGlideIni(c.ini);
+    ASSERT_TRUE(stubWideCallsForLaterLoads(StubBoth));
+
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_GT(windows98StubCalls().currentDirectoryW, 0) << "the library was not bound to the stubs";
+    EXPECT_EQ(currentLog(), "Glide remapped\r\n");
+
+    ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(7), 1);
+    const std::vector<StandInCall> opens = runtimeCallsOf(ep_grSstWinOpen);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].words[1], c.openedWith);
+
+    RastReadBackFn readBack = procAddress<RastReadBackFn>(host, "rastReadBack");
+    ASSERT_NE(readBack, nullptr);
+    std::vector<uint16_t> pixels(320 * 200);
+    std::string seen;
+    for (int i = 0; i < 6; ++i) seen += readBack(0, 0, 320, 200, pixels.data(), 640) ? 'P' : '-';
+    EXPECT_EQ(seen, c.readBacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadedOnWindows98, testing::ValuesIn(loadCases),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
