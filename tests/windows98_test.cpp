@@ -1,17 +1,21 @@
-// Windows 98 and ME: kernel32 has GetCurrentDirectoryW and
-// GetPrivateProfileIntW, but only as stubs that fail with
-// ERROR_CALL_NOT_IMPLEMENTED. There "Glide.ini" must still be read, through
-// the ANSI calls, the same file with the same keys, defaults and path rules.
-// The stubs stand in for the wide calls: in this program's own import slots
-// for the library's reader linked here, and in kernel32's export table for
-// the real library that a host loads afterwards.
+// Windows 98 and ME, which players with real Voodoo cards still use. Their
+// kernel32 has GetCurrentDirectoryW and GetPrivateProfileIntW, but only as
+// stubs that fail with ERROR_CALL_NOT_IMPLEMENTED. There "Glide.ini" must
+// still be read, through the ANSI calls, the same file with the same keys,
+// defaults and path rules. The stubs stand in for the wide calls: in this
+// program's own import slots for the library's reader linked here, and in
+// kernel32's export table for the real library that a host loads
+// afterwards. And the built library imports only what those systems have.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
+#include "sample/import_slots.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/windows98_calls.h"
@@ -218,3 +222,136 @@ TEST_P(LoadedOnWindows98, TheLibraryKeepsItsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadedOnWindows98, testing::ValuesIn(loadCases),
                          [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+// What Windows 98 and ME have of the DLLs the library may import. Most work
+// as they do today; the wide calls are stubs there, so each such import is
+// listed with what makes it harmless.
+struct Windows98Import {
+    const char* dll;
+    const char* name;
+    const char* stubHandledBy;  // null: the call works there
+};
+
+const Windows98Import windows98Imports[] = {
+    // Stubs on Windows 98: the library or its runtime copes with their answer.
+    {"kernel32.dll", "GetCurrentDirectoryW", "readSettings reads Glide.ini through the ANSI calls"},
+    {"kernel32.dll", "GetPrivateProfileIntW", "readSettings reads Glide.ini through the ANSI calls"},
+    {"kernel32.dll", "GetModuleHandleW",
+     "the mingw runtime looks for msvcrt.dll's code page call with it; on null it asks setlocale"},
+    // kernel32: the calls Windows 95 already had, and 98's waitable timers.
+    {"kernel32.dll", "CancelWaitableTimer", nullptr}, {"kernel32.dll", "CloseHandle", nullptr},
+    {"kernel32.dll", "CreateEventA", nullptr}, {"kernel32.dll", "CreateFileA", nullptr},
+    {"kernel32.dll", "CreateWaitableTimerA", nullptr}, {"kernel32.dll", "DeleteCriticalSection", nullptr},
+    {"kernel32.dll", "DisableThreadLibraryCalls", nullptr}, {"kernel32.dll", "EnterCriticalSection", nullptr},
+    {"kernel32.dll", "ExitProcess", nullptr}, {"kernel32.dll", "FlushFileBuffers", nullptr},
+    {"kernel32.dll", "FlushInstructionCache", nullptr}, {"kernel32.dll", "FreeLibrary", nullptr},
+    {"kernel32.dll", "GetCurrentDirectoryA", nullptr}, {"kernel32.dll", "GetCurrentProcess", nullptr},
+    {"kernel32.dll", "GetCurrentProcessId", nullptr}, {"kernel32.dll", "GetCurrentThreadId", nullptr},
+    {"kernel32.dll", "GetEnvironmentVariableA", nullptr}, {"kernel32.dll", "GetLastError", nullptr},
+    {"kernel32.dll", "GetModuleFileNameA", nullptr}, {"kernel32.dll", "GetModuleHandleA", nullptr},
+    {"kernel32.dll", "GetPrivateProfileIntA", nullptr}, {"kernel32.dll", "GetProcAddress", nullptr},
+    {"kernel32.dll", "GetProcessHeap", nullptr}, {"kernel32.dll", "GetStartupInfoA", nullptr},
+    {"kernel32.dll", "GetSystemDirectoryA", nullptr}, {"kernel32.dll", "GetSystemInfo", nullptr},
+    {"kernel32.dll", "GetSystemTimeAsFileTime", nullptr}, {"kernel32.dll", "GetTickCount", nullptr},
+    {"kernel32.dll", "HeapAlloc", nullptr}, {"kernel32.dll", "HeapFree", nullptr},
+    {"kernel32.dll", "InitializeCriticalSection", nullptr}, {"kernel32.dll", "IsDBCSLeadByteEx", nullptr},
+    {"kernel32.dll", "IsDebuggerPresent", nullptr}, {"kernel32.dll", "LeaveCriticalSection", nullptr},
+    {"kernel32.dll", "LoadLibraryA", nullptr}, {"kernel32.dll", "MultiByteToWideChar", nullptr},
+    {"kernel32.dll", "OutputDebugStringA", nullptr}, {"kernel32.dll", "QueryPerformanceCounter", nullptr},
+    {"kernel32.dll", "QueryPerformanceFrequency", nullptr}, {"kernel32.dll", "RaiseException", nullptr},
+    {"kernel32.dll", "ResetEvent", nullptr}, {"kernel32.dll", "SetEnvironmentVariableA", nullptr},
+    {"kernel32.dll", "SetEvent", nullptr}, {"kernel32.dll", "SetLastError", nullptr},
+    {"kernel32.dll", "SetUnhandledExceptionFilter", nullptr}, {"kernel32.dll", "SetWaitableTimer", nullptr},
+    {"kernel32.dll", "Sleep", nullptr}, {"kernel32.dll", "TerminateProcess", nullptr},
+    {"kernel32.dll", "TlsAlloc", nullptr}, {"kernel32.dll", "TlsFree", nullptr},
+    {"kernel32.dll", "TlsGetValue", nullptr}, {"kernel32.dll", "TlsSetValue", nullptr},
+    {"kernel32.dll", "UnhandledExceptionFilter", nullptr}, {"kernel32.dll", "VirtualAlloc", nullptr},
+    {"kernel32.dll", "VirtualFree", nullptr}, {"kernel32.dll", "VirtualProtect", nullptr},
+    {"kernel32.dll", "VirtualQuery", nullptr}, {"kernel32.dll", "WaitForSingleObject", nullptr},
+    {"kernel32.dll", "WideCharToMultiByte", nullptr}, {"kernel32.dll", "WriteFile", nullptr},
+    {"kernel32.dll", "lstrcmpA", nullptr}, {"kernel32.dll", "lstrlenA", nullptr},
+    // user32
+    {"user32.dll", "MessageBoxA", nullptr}, {"user32.dll", "wsprintfA", nullptr},
+    // msvcrt.dll as Windows 98 ships it (not the calls later versions added,
+    // such as ___lc_codepage_func or __iob_func).
+    {"msvcrt.dll", "__dllonexit", nullptr}, {"msvcrt.dll", "__mb_cur_max", nullptr},
+    {"msvcrt.dll", "_amsg_exit", nullptr}, {"msvcrt.dll", "_errno", nullptr},
+    {"msvcrt.dll", "_initterm", nullptr}, {"msvcrt.dll", "_iob", nullptr},
+    {"msvcrt.dll", "_lock", nullptr}, {"msvcrt.dll", "_onexit", nullptr},
+    {"msvcrt.dll", "_snprintf", nullptr}, {"msvcrt.dll", "_unlock", nullptr},
+    {"msvcrt.dll", "_vsnprintf", nullptr}, {"msvcrt.dll", "abort", nullptr},
+    {"msvcrt.dll", "atoi", nullptr}, {"msvcrt.dll", "calloc", nullptr},
+    {"msvcrt.dll", "fprintf", nullptr}, {"msvcrt.dll", "fputc", nullptr},
+    {"msvcrt.dll", "free", nullptr}, {"msvcrt.dll", "fwrite", nullptr},
+    {"msvcrt.dll", "localeconv", nullptr}, {"msvcrt.dll", "malloc", nullptr},
+    {"msvcrt.dll", "memcmp", nullptr}, {"msvcrt.dll", "memcpy", nullptr},
+    {"msvcrt.dll", "memmove", nullptr}, {"msvcrt.dll", "memset", nullptr},
+    {"msvcrt.dll", "realloc", nullptr}, {"msvcrt.dll", "setlocale", nullptr},
+    {"msvcrt.dll", "sprintf", nullptr}, {"msvcrt.dll", "strchr", nullptr},
+    {"msvcrt.dll", "strcmp", nullptr}, {"msvcrt.dll", "strerror", nullptr},
+    {"msvcrt.dll", "strlen", nullptr}, {"msvcrt.dll", "strncmp", nullptr},
+    {"msvcrt.dll", "vfprintf", nullptr}, {"msvcrt.dll", "wcslen", nullptr},
+};
+
+const Windows98Import* windows98Import(const char* dll, const char* name) {
+    for (const Windows98Import& known : windows98Imports) {
+        if (_stricmp(known.dll, dll) == 0 && strcmp(known.name, name) == 0) return &known;
+    }
+    return nullptr;
+}
+
+struct ImportSearch {
+    const char* dll;
+    std::vector<std::string> unknown;
+    std::vector<std::string> stubs;
+};
+
+void judgeImport(const ImportSlot& slot, void* context) {
+    ImportSearch* search = static_cast<ImportSearch*>(context);
+    const Windows98Import* known = windows98Import(search->dll, slot.importName);
+    if (known == nullptr) search->unknown.push_back(slot.importName);
+    else if (known->stubHandledBy != nullptr) search->stubs.push_back(slot.importName);
+}
+}  // namespace
+
+TEST(BuiltLibraryOnWindows98, ImportsOnlyCallsWindows98HasOrWhoseStubItCopesWith) {
+    // Mapped as the loader maps it, without running it or binding its imports.
+    HMODULE library =
+        LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(library, nullptr);
+    int imports = 0;
+    std::vector<std::string> stubs;
+    for (const char* dll : {"kernel32.dll", "user32.dll", "msvcrt.dll"}) {
+        ImportSearch search = {dll, {}, {}};
+        imports += forEachImportSlot(library, dll, judgeImport, &search);
+        for (const std::string& name : search.unknown) {
+            ADD_FAILURE() << "Glide2x.dll imports " << name << " from " << dll
+                          << ", which is not known to work on Windows 98 and ME: use a call they have (or, for a "
+                             "wide call, read the ANSI way where it answers ERROR_CALL_NOT_IMPLEMENTED) and list it";
+        }
+        stubs.insert(stubs.end(), search.stubs.begin(), search.stubs.end());
+    }
+    FreeLibrary(library);
+    EXPECT_GT(imports, 20) << "the imports were not read";
+    // The wide calls the settings are read with are there, and coped with.
+    EXPECT_NE(std::find(stubs.begin(), stubs.end(), "GetCurrentDirectoryW"), stubs.end());
+    EXPECT_NE(std::find(stubs.begin(), stubs.end(), "GetPrivateProfileIntW"), stubs.end());
+}
+
+TEST(BuiltLibraryOnWindows98, AsksForNoNewerWindowsThanWindows98Loads) {
+    // Windows 98 and ME refuse an image that asks for a subsystem or system
+    // version above theirs (4.10 and 4.90): 4.0 is what Windows 95 on loads.
+    HMODULE library =
+        LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(library, nullptr);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(library);
+    const IMAGE_NT_HEADERS32* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_OPTIONAL_HEADER32 optional = headers->OptionalHeader;
+    FreeLibrary(library);
+    EXPECT_EQ(optional.MajorSubsystemVersion, 4);
+    EXPECT_EQ(optional.MinorSubsystemVersion, 0);
+    EXPECT_EQ(optional.MajorOperatingSystemVersion, 4);
+    EXPECT_EQ(optional.MinorOperatingSystemVersion, 0);
+}
