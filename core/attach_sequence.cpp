@@ -12,6 +12,9 @@ static void showFailure(const char* message) {
 }
 
 bool onProcessAttach(HINSTANCE ownModule) {
+    // One fault, one box: the copy that loads this one as its runtime finds
+    // that it cannot be one and says so itself.
+    if (loadedAsRuntimeOfAnotherCopy()) return false;
     DisableThreadLibraryCalls(ownModule);
     readSettings();
     zeroClearBuffer();

@@ -35,29 +35,74 @@ int32_t acceptedFrameRateLimit(int32_t value) {
     return value >= LowestFrameRateLimit && value <= HighestFrameRateLimit ? value : 0;
 }
 
-static int32_t readKey(const wchar_t* path, const wchar_t* key, int32_t defaultValue) {
+namespace {
+// Where the keys are read from. Windows 98 and ME have the wide calls only as
+// stubs that fail with ERROR_CALL_NOT_IMPLEMENTED (and answer nothing of
+// use): where one answers so, the keys are read through the ANSI calls, the
+// way the library always read them there, from the same "Glide.ini" of the
+// current directory, with the same rules for its path.
+struct SettingsFile {
+    const wchar_t* widePath;  // read through the wide reader while set
+    bool ansiMayStandIn;      // the current directory's file through the ANSI calls, when a wide call is a stub
+    bool ansiPathTried;
+    char ansiPath[PathBufferLength];  // once tried: the path, or empty when there is none
+};
+}  // namespace
+
+static bool wideCallIsStub() { return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED; }
+
+static const char* ansiPathOf(SettingsFile& file) {
+    if (!file.ansiPathTried) {
+        file.ansiPathTried = true;
+        if (!currentDirectoryFilePath(file.ansiPath, SettingsFileName)) file.ansiPath[0] = 0;
+    }
+    return file.ansiPath[0] != 0 ? file.ansiPath : nullptr;
+}
+
+static int32_t readKey(SettingsFile& file, const wchar_t* wideKey, const char* key, int32_t defaultValue) {
+    if (file.widePath != nullptr) {
+        // A reader that works may leave any error behind, never this one.
+        SetLastError(ERROR_SUCCESS);
+        const UINT value = GetPrivateProfileIntW(SettingsSectionW, wideKey, defaultValue, file.widePath);
+        if (!wideCallIsStub()) return static_cast<int32_t>(value);
+        file.widePath = nullptr;  // the keys after this one go the ANSI way at once
+    }
+    const char* path = file.ansiMayStandIn ? ansiPathOf(file) : nullptr;
     if (path == nullptr) return defaultValue;
-    return static_cast<int32_t>(GetPrivateProfileIntW(SettingsSectionW, key, defaultValue, path));
+    return static_cast<int32_t>(GetPrivateProfileIntA(SettingsSection, key, defaultValue, path));
 }
 
-void readSettings() {
-    wchar_t pathBuffer[PathBufferLength];
-    readSettingsFrom(currentDirectoryFilePath(pathBuffer, SettingsFileNameW) ? pathBuffer : nullptr);
-}
-
-void readSettingsFrom(const wchar_t* path) {
+static void readSettingsFile(SettingsFile& file) {
     // From the load-time record on, so that what an earlier read left cannot
     // stand in for a key that is not read now.
     wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0, 0};
-    wrapperSettings.overrideEnabled = readKey(path, OverrideKeyW, DefaultOverride) == 1 ? 1 : 0;
+    wrapperSettings.overrideEnabled = readKey(file, OverrideKeyW, OverrideKey, DefaultOverride) == 1 ? 1 : 0;
     if (wrapperSettings.overrideEnabled == 1) {
-        const ResolutionSize* size = acceptedResolution(readKey(path, ResolutionKeyW, DefaultResolution));
+        const ResolutionSize* size =
+            acceptedResolution(readKey(file, ResolutionKeyW, ResolutionKey, DefaultResolution));
         if (size == nullptr) size = acceptedResolution(DefaultResolution);
         wrapperSettings.resolutionCode = size->code;
         wrapperSettings.screenWidth = size->width;
         wrapperSettings.screenHeight = size->height;
     }
-    wrapperSettings.mirrorFrequency = readKey(path, MirrorFrequencyKeyW, DefaultMirrorFrequency);
+    wrapperSettings.mirrorFrequency = readKey(file, MirrorFrequencyKeyW, MirrorFrequencyKey, DefaultMirrorFrequency);
     wrapperSettings.frameRateLimit =
-        acceptedFrameRateLimit(readKey(path, FrameRateLimitKeyW, DefaultFrameRateLimit));
+        acceptedFrameRateLimit(readKey(file, FrameRateLimitKeyW, FrameRateLimitKey, DefaultFrameRateLimit));
+}
+
+void readSettings() {
+    wchar_t widePath[PathBufferLength];
+    SettingsFile file = {};
+    SetLastError(ERROR_SUCCESS);
+    if (currentDirectoryFilePath(widePath, SettingsFileNameW)) file.widePath = widePath;
+    // A directory too long for the name reads no file either way; one that the
+    // wide call could not give because it is a stub is asked for in ANSI.
+    file.ansiMayStandIn = file.widePath != nullptr || wideCallIsStub();
+    readSettingsFile(file);
+}
+
+void readSettingsFrom(const wchar_t* path) {
+    SettingsFile file = {};
+    file.widePath = path;
+    readSettingsFile(file);
 }

@@ -56,9 +56,12 @@ const ResolutionSize* acceptedResolution(int32_t code);
 
 // Fills wrapperSettings from the current directory's "Glide.ini"; never
 // fails. Without a usable path (no current directory, or one too long for
-// the name to fit) no file is read and every key takes its default.
+// the name to fit) no file is read and every key takes its default. Where a
+// wide call is only a stub (Windows 98 and ME), the same file is read through
+// the ANSI calls.
 void readSettings();
 
 // The same reading and normalising, from the settings file at `path`; a null
-// path reads no file, so every key takes its default.
+// path, or a wide profile reader that is only a stub, reads no file, so every
+// key takes its default.
 void readSettingsFrom(const wchar_t* path);

@@ -16,3 +16,9 @@ extern const char RuntimeFileName[];  // "Glide2x.dll"
 // with nothing resolved, only when the runtime cannot be loaded, which
 // includes finding this very library in its place.
 bool loadRealDriver();
+
+// True while this library is being loaded as the runtime of another copy of
+// itself in this process: a copy in the game's folder loading this one, put
+// into the system folder by mistake. That copy shows the one message box; this
+// one fails its attach without one.
+bool loadedAsRuntimeOfAnotherCopy();

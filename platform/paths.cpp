@@ -29,6 +29,11 @@ bool currentDirectoryFilePath(wchar_t* path, const wchar_t* fileName) {
     return appendFileNameToDirectory(path, fileName);
 }
 
+bool currentDirectoryFilePath(char* path, const char* fileName) {
+    if (!fitsBuffer(GetCurrentDirectoryA(PathBufferLength, path))) return false;
+    return appendFileNameToDirectory(path, fileName);
+}
+
 bool systemDirectoryFilePath(char* path, const char* fileName) {
     if (!fitsBuffer(GetSystemDirectoryA(path, PathBufferLength))) return false;
     return appendFileNameToDirectory(path, fileName);

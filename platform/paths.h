@@ -15,8 +15,10 @@ bool appendFileNameToDirectory(wchar_t* path, const wchar_t* fileName);
 
 // The current directory followed by "\" and fileName; false when the
 // directory cannot be had or the path would not fit. Wide, so that a folder
-// name the ANSI code page cannot spell is still the folder it names.
+// name the ANSI code page cannot spell is still the folder it names; the
+// ANSI form is for Windows 98 and ME, whose wide call is only a stub.
 bool currentDirectoryFilePath(wchar_t* path, const wchar_t* fileName);
+bool currentDirectoryFilePath(char* path, const char* fileName);
 
 // The Windows system directory followed by "\" and fileName; likewise.
 bool systemDirectoryFilePath(char* path, const char* fileName);

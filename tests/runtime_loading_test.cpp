@@ -238,7 +238,20 @@ TEST(RuntimeLoading, TheSystemDirectorysRuntimeWinsOverOneInTheCurrentDirectory)
     EXPECT_EQ(calls[1].words[0], 3u);
 }
 
-TEST(RuntimeLoading, ThisLibraryInTheSystemDirectoryFailsTheLoadWithoutHanging) {
+// Every box must be the one failure to load the runtime, shown the one way.
+void expectOneLoadFailureBox(const ProgramRun& probe) {
+    const std::vector<std::string> boxes = probeValues(probe, "box");
+    EXPECT_EQ(probeValue(probe, "boxes"), std::to_string(boxes.size()));
+    ASSERT_EQ(boxes.size(), 1u) << "one fault, one box:\n" << probe.output;
+    const std::string& box = boxes[0];
+    EXPECT_EQ(box.substr(0, box.find('|')), "Unable to load old DLL") << box;
+    const size_t owner = box.find("|owner=");
+    ASSERT_NE(owner, std::string::npos) << box;
+    EXPECT_EQ(strtoul(box.c_str() + owner + 7, nullptr, 16), 0ul) << box;
+    EXPECT_NE(box.find("|caption=(null)|type=0"), std::string::npos) << box;
+}
+
+TEST(RuntimeLoading, ThisLibraryInBothFoldersShowsOneBoxAndFailsTheLoadWithoutHanging) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("self"));
     enterFreshCurrentDirectory();
 
@@ -249,20 +262,45 @@ TEST(RuntimeLoading, ThisLibraryInTheSystemDirectoryFailsTheLoadWithoutHanging) 
     EXPECT_EQ(probe.exitCode, 0u) << probe.output;
     EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
 
-    // The library beside the host loads the system copy, whose own attach finds
-    // itself and fails, so each copy may show its box.
-    const std::vector<std::string> boxes = probeValues(probe, "box");
-    EXPECT_EQ(probeValue(probe, "boxes"), std::to_string(boxes.size()));
-    EXPECT_GE(boxes.size(), 1u) << probe.output;
-    EXPECT_LE(boxes.size(), 2u) << probe.output;
-    for (const std::string& box : boxes) {
-        const std::string text = box.substr(0, box.find('|'));
-        EXPECT_EQ(text, "Unable to load old DLL") << box;
-        const size_t owner = box.find("|owner=");
-        ASSERT_NE(owner, std::string::npos) << box;
-        EXPECT_EQ(strtoul(box.c_str() + owner + 7, nullptr, 16), 0ul) << box;
-        EXPECT_NE(box.find("|caption=(null)|type=0"), std::string::npos) << box;
-    }
+    // The library beside the host loads the system folder's copy as its
+    // runtime; that copy fails its attach without a box, and the library
+    // beside the host shows the one.
+    expectOneLoadFailureBox(probe);
+    EXPECT_EQ(probeValue(probe, "loading-marker"), "(none)") << probe.output;
     EXPECT_FALSE(fileExists(LogName));
+}
+
+TEST(RuntimeLoading, ThisLibraryOnlyInTheSystemDirectoryStillShowsItsBox) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("self"));
+    // A game's folder without the library: the loader finds the system
+    // folder's copy for the host, and that copy finds itself as the runtime.
+    const std::string game = enterFreshCurrentDirectory();
+    for (const char* file : {"glide_probe.exe", "rast3dfx.dll"}) {
+        ASSERT_TRUE(CopyFileA((buildDirectory() + "\\" + file).c_str(), (game + "\\" + file).c_str(), FALSE)) << file;
+    }
+    ASSERT_FALSE(fileExists(game + "\\Glide2x.dll"));
+
+    const ProgramRun probe = runProgram(game + "\\glide_probe.exe", "load");
+    ASSERT_FALSE(probe.hung) << "the probe hung; it printed:\n" << probe.output;
+    EXPECT_EQ(probe.exitCode, 0u) << probe.output;
+    EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
+    expectOneLoadFailureBox(probe);
+    EXPECT_FALSE(fileExists(LogName));
+}
+
+TEST(RuntimeLoading, AMarkerInheritedFromAnotherProcessChangesNothing) {
+    // A game started by a process that was loading its runtime at that moment
+    // inherits the marker with that process's id; it is not this game's.
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    const std::string other = std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(SetEnvironmentVariableA("GLIDE2X_LOADING_RUNTIME", other.c_str()));
+    const ProgramRun loads = runProbe("load");
+    SetEnvironmentVariableA("GLIDE2X_LOADING_RUNTIME", nullptr);
+
+    EXPECT_EQ(probeValue(loads, "host"), "1") << loads.output;
+    EXPECT_EQ(probeValue(loads, "boxes"), "0") << loads.output;
+    EXPECT_EQ(probeValue(loads, "loading-marker"), other) << "the inherited one stays as it was";
+    EXPECT_EQ(currentLog(), "Glide remapped\r\nGlide unmapped\r\n");
 }
 }  // namespace

@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
     systemRuntimePath(runtimePath, sizeof runtimePath);
     printf("host=%d\n", host != nullptr);
     printf("runtime=%d\n", GetModuleHandleA(runtimePath) != nullptr);
+    // The marker a copy of the library leaves while it loads its runtime must
+    // be gone once the load is over, whatever came of it.
+    char marker[64] = "";
+    printf("loading-marker=%s\n",
+           GetEnvironmentVariableA("GLIDE2X_LOADING_RUNTIME", marker, sizeof marker) ? marker : "(none)");
     printf("boxes=%u\n", static_cast<unsigned>(shownMessageBoxes().size()));
     for (const ShownMessageBox& box : shownMessageBoxes()) {
         printf("box=%s|owner=%p|caption=%s|type=%u\n", box.text.c_str(), static_cast<void*>(box.owner),

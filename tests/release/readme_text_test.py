@@ -93,13 +93,22 @@ class Conversion(unittest.TestCase):
          "    remedy remedy remedy remedy remedy remedy remedy remedy remedy remedy"),
         ("the version follows the title",
          "# Glide2x.dll\n\nText.", "Glide2x.dll\n===========\n\nVersion 1.2.3\n\nText."),
+        ("the release's zip is named as the version's file, other marks stay",
+         "The zip, `Glide2x-<version>.zip`, and a line like `Runtime: <product> <version>`.",
+         'The zip, Glide2x-1.2.3.zip, and a line like "Runtime: <product> <version>".'),
     ]
+    # The cases converted with a version, as the build converts README.md.
+    VERSIONED = {"the version follows the title",
+                 "the release's zip is named as the version's file, other marks stay"}
 
     def test_cases(self):
         for name, markdown, expected in self.CASES:
             with self.subTest(name):
-                version = "1.2.3" if name == "the version follows the title" else None
+                version = "1.2.3" if name in self.VERSIONED else None
                 self.assertEqual(text_of(markdown, version), expected)
+
+    def test_without_a_version_the_zip_keeps_its_mark(self):
+        self.assertEqual(text_of("Get `Glide2x-<version>.zip`."), "Get Glide2x-<version>.zip.")
 
     def test_players_part_ends_before_the_developers_heading(self):
         markdown = "# Players\n\nFor players.\n\n---\n\n# For developers\n\nBuild it.\n"

@@ -186,6 +186,10 @@ class PlayersReadme(unittest.TestCase):
     def test_carries_the_release_version(self):
         self.assertIn("\nVersion %d.%d.%d\n" % zip_version(), self.text)
 
+    def test_names_the_zip_it_came_in(self):
+        self.assertIn(os.path.basename(RELEASE_ZIP), self.text)
+        self.assertNotIn("Glide2x-<version>.zip", self.text)
+
 
 class Version(unittest.TestCase):
     def test_each_program_carries_the_version_in_the_zips_name(self):
