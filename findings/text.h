@@ -14,3 +14,15 @@ void addLine(std::vector<std::string>& lines, const char* format, ...) __attribu
 
 // printf style into a string.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The columns of a console line that every line the checker prints fits.
+enum : size_t { ConsoleColumns = 80 };
+
+// One line of the findings as it fits `columns`: broken between words, each
+// further line indented four spaces deeper than the first, which tells the
+// reader it continues. A word longer than a line (a long path) runs on.
+// Columns are counted in characters, not bytes.
+std::vector<std::string> wrappedLines(const std::string& line, size_t columns = ConsoleColumns);
+
+// The characters of UTF-8 text.
+size_t columnsOf(const std::string& text);

@@ -123,13 +123,14 @@ void showNotes(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_NOTES, notes.c_str());
 }
 
-// The verdict first, then the runtime and the log, as glide2x-check has them.
+// The verdict first, then the game's folder, the runtime and the log, as
+// glide2x-check has them.
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
     SetDlgItemTextW(dialog, IDC_VERDICT, findings.wouldAttach ? L"The game will start with Glide2x.dll."
                                                               : L"The game would not start: see why below.");
     std::wstring details = joinedLines(findings.verdict);
-    for (const FindingsSection* section : {&findings.runtime, &findings.log}) {
+    for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {
         details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);
     }
     SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());
