@@ -59,7 +59,7 @@ void waitWhenAloneOnConsole() {
 
 int main() {
     const FolderFindings found = findFolderFindings();
-    say(formatted("glide2x-check %s: what Glide2x.dll will find when the game starts in this folder.",
+    say(formatted("glide2x-check %s: what Glide2x.dll finds when the game starts in this folder.",
                   GLIDE2X_VERSION_TEXT));
     say("It only looks; it changes nothing.");
     say("Folder: " + found.folder);

@@ -114,7 +114,7 @@ FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle) {
         return section;
     }
     if (virtualized) {
-        section.heading = formatted("The log, %s in your VirtualStore (Windows puts the game's log there):",
+        section.heading = formatted("The log, %s, which Windows puts in your VirtualStore:",
                                     LogFileName);
         addLine(section.lines, "  %s", utf8(access.logPath).c_str());
     } else {

@@ -126,7 +126,7 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
     FindingsSection section;
     std::vector<std::string>& lines = section.lines;
     if (settings.fromVirtualStore) {
-        section.heading = formatted("Settings, from %s in your VirtualStore (the game reads it, not this folder's):",
+        section.heading = formatted("Settings, from the %s in your VirtualStore, which the game reads first:",
                                     SettingsFileName);
         addLine(lines, "  %s", settings.path.c_str());
     } else {

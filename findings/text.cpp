@@ -78,7 +78,17 @@ std::vector<std::string> wrappedLines(const std::string& line, size_t columns) {
     bool empty = true;  // no word on the current line yet
     size_t at = indent;
     while (at < line.size()) {
-        const size_t end = line.find(' ', at);
+        // A path, which may hold spaces of its own, is one word to the end
+        // of the line (or to its closing quote), so that it can be copied.
+        const bool quoted = line[at] == '"';
+        const size_t path = at + (quoted ? 1 : 0);
+        const bool isPath = path + 2 < line.size() && ((line[path + 1] == ':' && line[path + 2] == '\\') ||
+                                                      (line[path] == '\\' && line[path + 1] == '\\'));
+        size_t end = line.find(' ', at);
+        if (isPath) {
+            const size_t close = quoted ? line.find('"', path) : std::string::npos;
+            end = close == std::string::npos ? std::string::npos : line.find(' ', close);
+        }
         const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? line.size() : end + 1;
         if (word.empty()) continue;

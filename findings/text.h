@@ -20,7 +20,9 @@ enum : size_t { ConsoleColumns = 80 };
 
 // One line of the findings as it fits `columns`: broken between words, each
 // further line indented four spaces deeper than the first, which tells the
-// reader it continues. A word longer than a line (a long path) runs on.
+// reader it continues. A path is never broken, not even at its own spaces:
+// it runs on to the end of the line (or to its closing quote), like any
+// word longer than a line.
 // Columns are counted in characters, not bytes.
 std::vector<std::string> wrappedLines(const std::string& line, size_t columns = ConsoleColumns);
 

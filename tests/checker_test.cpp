@@ -147,6 +147,17 @@ TEST(CheckerLines, ALongPathRunsOnOnALineOfItsOwn) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Folder:", "    " + path}));
 }
 
+// Not even at its own spaces, so that it can be copied as it stands.
+TEST(CheckerLines, APathIsNeverBroken) {
+    const std::string path = "C:\\Program Files (x86)\\" + std::string(30, 'g') + "\\A Game With A Long Name\\Glide2xLog.txt";
+    EXPECT_EQ(wrappedLines("  " + path), std::vector<std::string>{"  " + path});
+    const std::string quoted = "    Clear its marks with attrib -r -h -s \"" + path + "\" in a command prompt.";
+    const std::vector<std::string> lines = wrappedLines(quoted);
+    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with attrib -r -h -s", "        \"" + path + "\"",
+                                               "        in a command prompt."}));
+    EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
+}
+
 TEST(CheckerLines, CountCharactersNotBytes) {
     // 78 Cyrillic letters are 156 bytes, and fit.
     std::string word;
@@ -743,10 +754,10 @@ TEST(Checker, UnderProgramFilesAStandardUsersGameReadsTheVirtualStoresGlideIniFi
     EXPECT_EQ(verdict(run), Yes) << run.output;
     for (const std::string& line :
          {std::string(VirtualizedLine), "    " + game.virtualStore,
-          std::string("Settings, from Glide.ini in your VirtualStore (the game reads it, not this folder's):"),
+          std::string("Settings, from the Glide.ini in your VirtualStore, which the game reads first:"),
           "  " + game.virtualStore + "\\Glide.ini", std::string("  Resolution = 7: 640 x 480"),
           std::string("  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped"),
-          std::string("The log, Glide2xLog.txt in your VirtualStore (Windows puts the game's log there):"),
+          std::string("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:"),
           "  " + game.virtualStore + "\\Glide2xLog.txt",
           std::string("  Glide2xLog.txt: not there yet; it can be created (this check left none behind)")}) {
         EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
@@ -767,7 +778,7 @@ TEST(Checker, UnderProgramFilesWithoutAVirtualStoreCopyTheFoldersGlideIniIsRead)
     for (const std::string& line :
          {std::string(VirtualizedLine), std::string("Settings, from Glide.ini in this folder:"),
           std::string("  Resolution = 8: 800 x 600"),
-          std::string("The log, Glide2xLog.txt in your VirtualStore (Windows puts the game's log there):"),
+          std::string("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:"),
           std::string("  Glide2xLog.txt: not there yet; Windows creates it, and its folder, when the game starts")}) {
         EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
     }
@@ -897,6 +908,31 @@ TEST(Checker, ImportsOnlySystemDllsAndNeverTheLibrary) {
     for (const std::string& dll : checker.importedDlls) {
         EXPECT_NE(lstrcmpiA(dll.c_str(), "Glide2x.dll"), 0) << "the checker must never load a Glide2x.dll";
         EXPECT_TRUE(fileExists(std::string(system) + "\\" + dll)) << dll << " is no system DLL";
+    }
+}
+
+// The program's own manifest, as Windows reads it before the program runs.
+std::string manifestOf(const std::string& path) {
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) return "<not loaded>";
+    std::string text = "<none>";
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    if (resource != nullptr) {
+        const void* data = LockResource(LoadResource(module, resource));
+        if (data != nullptr) text.assign(static_cast<const char*>(data), SizeofResource(module, resource));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+// Without a manifest, Windows would virtualize the checker's own probes
+// under Program Files, and not the window's: both ask to run as invoked.
+TEST(Checker, RunsUnderTheSameManifestRulesAsTheSettingsWindow) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    for (const char* program : {"glide2x-check.exe", "glide2x-setup.exe"}) {
+        const std::string manifest = manifestOf(buildDirectory() + "\\" + program);
+        EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos)
+            << program << ":\n" << manifest;
     }
 }
 

@@ -125,7 +125,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_MIRROR)), "3");
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
     const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
-    EXPECT_NE(findings.find("The log, Glide2xLog.txt in your VirtualStore (Windows puts the game's log there):\r\n  " +
+    EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " +
                             store + "\\Glide2xLog.txt"),
               std::string::npos)
         << findings;

@@ -32,9 +32,12 @@ std::vector<std::string> joinedWrappedLines(const std::vector<std::string>& prin
 void expectEveryLineFitsTheConsole(const ProgramRun& run) {
     for (const std::string& line : run.lines) {
         if (columnsOf(line) <= ConsoleColumns) continue;
-        // Only one word on the line, longer than a line: it could not break.
+        // Only one word on the line, longer than a line, or a path, which
+        // is never broken: it could not break.
         const size_t indent = indentOf(line);
-        EXPECT_EQ(line.find(' ', indent), std::string::npos)
+        const std::string text = line.substr(indent);
+        const bool path = text.size() > 3 && ((text[1] == ':' && text[2] == '\\') || text.compare(0, 2, "\\\\") == 0);
+        EXPECT_TRUE(path || text.find(' ') == std::string::npos)
             << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n" << line;
     }
 }
