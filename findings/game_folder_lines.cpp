@@ -34,7 +34,15 @@ std::string systemFolderText() {
 
 void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle& obstacle) {
     const std::string extract = "extract all files of the release here";
-    const DllFile dll = readDllFile(inFolder(access, LibraryName));
+    const std::wstring path = inFolder(access, LibraryName);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        addLine(section.lines, "  %s: there, but it is a folder", LibraryName);
+        obstacle = {true, formatted("this folder's %s is a folder, which the game cannot load; move it away and %s",
+                                    LibraryName, extract.c_str())};
+        return;
+    }
+    const DllFile dll = readDllFile(path);
     if (dll.kind == DllFileKind::Unreadable && (dll.readError == ERROR_FILE_NOT_FOUND ||
                                                 dll.readError == ERROR_PATH_NOT_FOUND)) {
         addLine(section.lines, "  %s: not there", LibraryName);
@@ -65,6 +73,10 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle
                                         LibraryName, extract.c_str())};
             return;
         case DllFileKind::NotDll:
+            addLine(section.lines, "  %s: there, but it is a program, not this library", LibraryName);
+            obstacle = {true, formatted("this folder's %s is a program, not this library; %s", LibraryName,
+                                        extract.c_str())};
+            return;
         case DllFileKind::Dll32:
             break;
     }

@@ -113,7 +113,10 @@ void showStatus(HWND dialog) {
 
 void showNotes(HWND dialog) {
     std::wstring notes;
-    if (state.settings.file == SettingsFileState::Missing) {
+    if (state.settings.fromVirtualStore) {
+        // The controls show that file: the player must know it is not the folder's.
+        notes = L"The game reads the Glide.ini in your VirtualStore, not this folder's: " + utf16(state.settings.path);
+    } else if (state.settings.file == SettingsFileState::Missing) {
         notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
     }
     for (const std::string& note : state.settings.notes) {
@@ -127,8 +130,10 @@ void showNotes(HWND dialog) {
 // glide2x-check has them.
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
-    SetDlgItemTextW(dialog, IDC_VERDICT, findings.wouldAttach ? L"The game will start with Glide2x.dll."
-                                                              : L"The game would not start: see why below.");
+    const wchar_t* verdict = !findings.wouldAttach               ? L"The game would not start: see why below."
+                             : findings.missingEntryPoints > 0 ? L"The game will start, but may not show: see below."
+                                                               : L"The game will start with Glide2x.dll.";
+    SetDlgItemTextW(dialog, IDC_VERDICT, verdict);
     std::wstring details = joinedLines(findings.verdict);
     for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {
         details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);

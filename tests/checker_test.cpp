@@ -306,6 +306,14 @@ void modernRuntimeHere() {
     rasterizerOnly();
     ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
 }
+void folderNamedLikeTheLibrary() {
+    rasterizerOnly();
+    ASSERT_TRUE(CreateDirectoryA("Glide2x.dll", nullptr));
+}
+void programNamedLikeTheLibrary() {
+    rasterizerOnly();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\glide2x-check.exe").c_str(), "Glide2x.dll", FALSE));
+}
 void sixtyFourBitHere() {
     rasterizerOnly();
     writeTextFile("Glide2x.dll", sixtyFourBitDll());
@@ -354,6 +362,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
                        "cannot load it; extract all files of the release here.",
                        {"  Glide2x.dll: there, but it is a 64-bit file, not this library", RasterizerThere}},
+        GameFolderCase{"AFolderOfThatName", folderNamedLikeTheLibrary, 1,
+                       "Glide2x.dll would attach: no: this folder's Glide2x.dll is a folder, which the game cannot "
+                       "load; move it away and extract all files of the release here.",
+                       {"  Glide2x.dll: there, but it is a folder", RasterizerThere}},
+        GameFolderCase{"AProgramOfThatName", programNamedLikeTheLibrary, 1,
+                       "Glide2x.dll would attach: no: this folder's Glide2x.dll is a program, not this library; "
+                       "extract all files of the release here.",
+                       {"  Glide2x.dll: there, but it is a program, not this library", RasterizerThere}},
         // Perhaps not the game's folder, but that alone changes no verdict.
         GameFolderCase{"NoRasterizer", libraryWithoutRasterizer, 0, Yes,
                        {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerMissing}},

@@ -123,6 +123,8 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
 
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_RESOLUTION)), "640 x 480");
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_MIRROR)), "3");
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NOTES)),
+              "The game reads the Glide.ini in your VirtualStore, not this folder's: " + store + "\\Glide.ini");
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
     const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
     EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " +
