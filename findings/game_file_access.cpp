@@ -46,6 +46,19 @@ bool tokenAllowsVirtualization() {
     return known && allowed != 0;
 }
 
+// The path with every part in its long form, as Windows names the folders
+// it virtualizes ("C:\PROGRA~2" is "C:\Program Files (x86)"); as it is when
+// that cannot be had.
+std::wstring longPath(const std::wstring& path) {
+    const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetLongPathNameW(path.c_str(), &full[0], size);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
 std::wstring withoutTrailingBackslash(std::wstring path) {
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;
@@ -68,8 +81,9 @@ bool isVirtualizedFolder(const std::wstring& folder) {
     wchar_t windows[MAX_PATH * 2] = L"";
     const UINT length = GetWindowsDirectoryW(windows, MAX_PATH * 2);
     if (length != 0 && length < MAX_PATH * 2) roots.push_back(windows);
+    const std::wstring folderPath = longPath(folder);
     for (const std::wstring& root : roots) {
-        if (!root.empty() && isInside(folder, root)) return true;
+        if (!root.empty() && isInside(folderPath, longPath(root))) return true;
     }
     return false;
 }
@@ -104,7 +118,7 @@ GameFileAccess findGameFileAccess() {
         return access;
     }
     access.virtualStoreFolder =
-        withoutTrailingBackslash(localAppData + L"\\VirtualStore" + access.folder.substr(2));
+        withoutTrailingBackslash(localAppData + L"\\VirtualStore" + longPath(access.folder).substr(2));
     access.logPath = access.virtualStoreFolder + L"\\" + logFileName();
     const std::wstring storedSettings = access.virtualStoreFolder + L"\\" + SettingsFileNameW;
     access.saveTarget = storedSettings;

@@ -222,6 +222,23 @@ TEST_P(GameFileAccessFor, SaysWhereTheGameReadsAndWrites) {
     }
 }
 
+// A folder entered by its short name is the same folder.
+TEST_F(GameFileAccessFor, TellsAProgramFilesFolderByItsShortNameToo) {
+    folder = environment(L"ProgramFiles") + L"\\Glide2x access by its short name";
+    store = environment(L"LOCALAPPDATA") + L"\\VirtualStore" + folder.substr(2);
+    removeDirectoryTree(folder);
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    wchar_t shortName[MAX_PATH] = L"";
+    ASSERT_NE(GetShortPathNameW(folder.c_str(), shortName, MAX_PATH), 0u);
+    if (folder == shortName) GTEST_SKIP() << "this file system gives no short names";
+    ASSERT_TRUE(SetCurrentDirectoryW(shortName));
+    SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", L"1");
+
+    const GameFileAccess access = findGameFileAccess();
+    EXPECT_TRUE(access.virtualized) << utf8(shortName);
+    EXPECT_EQ(access.virtualStoreFolder, store);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Folders, GameFileAccessFor,
     testing::Values(AccessCase{"OwnFolder", false, false, false, false},
