@@ -112,7 +112,7 @@ const KeyReading* readingOf(const SettingsFindings& found, const std::string& ke
 }
 
 void addFileNotes(SettingsFindings& found) {
-    std::vector<std::string>& notes = found.notes;
+    std::vector<std::string>& notes = found.fileNotes;
     if (found.repeatedSection) {
         notes.push_back(formatted("%s has a second [%s] heading: the library reads only what stands under the first.",
                                   SettingsFileName, SettingsSection));
@@ -215,6 +215,7 @@ void addNotes(SettingsFindings& found) {
             break;
     }
     addFileNotes(found);
+    notes.insert(notes.end(), found.fileNotes.begin(), found.fileNotes.end());
     addValueNotes(found);
 }
 

@@ -39,10 +39,12 @@ struct SettingsFindings {
     std::vector<std::string> unknownKeys;  // lines under [Glide] that are no setting (misspelt keys)
     std::vector<std::string> repeatedKeys;  // settings given more than once under [Glide]
     bool repeatedSection;                   // a second [Glide] heading
-    // About the file as a whole (a second heading, a key given twice, a
-    // misspelt key) and each value the library does not take as written,
-    // and what it uses instead: "Resolution=99 is not accepted; the library
-    // uses 1024 x 768." Each a sentence with its full stop.
+    // About the file as a whole: a second heading, a key given twice, a
+    // misspelt key. Each a sentence with its full stop.
+    std::vector<std::string> fileNotes;
+    // Every note: the fileNotes, or why the file is not read at all, then
+    // each value the library does not take as written, and what it uses
+    // instead: "Resolution=99 is not accepted; the library uses 1024 x 768."
     std::vector<std::string> notes;
 };
 

@@ -171,11 +171,7 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
             addLine(lines, "  %s: found", SettingsFileName);
             // What the file says about itself: a second heading, a key given
             // twice, a misspelt key.
-            for (size_t i = 0; i < settings.unknownKeys.size() + settings.repeatedKeys.size() +
-                                       (settings.repeatedSection ? 1 : 0) && i < settings.notes.size();
-                 ++i) {
-                lines.push_back("  " + settings.notes[i]);
-            }
+            for (const std::string& note : settings.fileNotes) lines.push_back("  " + note);
             break;
     }
     addOverride(lines, settings, unread);
