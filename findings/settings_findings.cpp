@@ -164,8 +164,8 @@ void addValueNotes(SettingsFindings& found) {
     } else if (limit.set && !readAs(FrameRateLimitKey, limit).empty()) {
         notes.push_back(readAs(FrameRateLimitKey, limit) +
                         (limit.value == 0 ? std::string("the library takes it as off.")
-                                          : formatted("the library allows at most %ld frames a second.",
-                                                      static_cast<long>(limit.value))));
+                                          : formatted("the library allows at most %ld frame%s a second.",
+                                                      static_cast<long>(limit.value), limit.value == 1 ? "" : "s")));
     }
 }
 

@@ -108,7 +108,7 @@ void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& 
     const int32_t limit = settings.inEffect.frameRateLimit;
     const std::string meaning =
         limit == 0 ? std::string("off, the game's frame rate is not limited")
-                   : formatted("at most %ld frames a second", static_cast<long>(limit));
+                   : formatted("at most %ld frame%s a second", static_cast<long>(limit), limit == 1 ? "" : "s");
     if (!reading.set) {
         addLine(lines, "  %s: %s, %d is used: %s", FrameRateLimitKey, unread, static_cast<int>(DefaultFrameRateLimit),
                 meaning.c_str());
