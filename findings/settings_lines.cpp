@@ -48,9 +48,9 @@ void addOverride(std::vector<std::string>& lines, const SettingsFindings& settin
         addLine(lines, "  %s: only 1 turns it on, so %s", found(OverrideKey, reading).c_str(), state);
     }
     if (on) {
-        addLine(lines, "    (the game's window opens once, at the Resolution below, and closing it clears the screen)");
+        addLine(lines, "    (one window at the Resolution below; closing it only clears the screen)");
     } else {
-        addLine(lines, "    (the game's own resolution is used, and closing its window really closes it)");
+        addLine(lines, "    (the game's own resolution; closing its window really closes it)");
     }
 }
 
@@ -99,7 +99,7 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
     if (n == 1) {
         addLine(lines, "    (and then the game's read-backs go straight to the runtime)");
     } else {
-        addLine(lines, "    (read-backs of the full screen height, or 50 pixels wide or less, always pass)");
+        addLine(lines, "    (full-height read-backs, and those 50 pixels wide or less, always pass)");
     }
 }
 
@@ -107,7 +107,7 @@ void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& 
     const KeyReading& reading = settings.frameRateLimit;
     const int32_t limit = settings.inEffect.frameRateLimit;
     const std::string meaning =
-        limit == 0 ? std::string("off, the game's frame rate is not limited")
+        limit == 0 ? std::string("off, no limit on the frame rate")
                    : formatted("at most %ld frame%s a second", static_cast<long>(limit), limit == 1 ? "" : "s");
     if (!reading.set) {
         addLine(lines, "  %s: %s, %d is used: %s", FrameRateLimitKey, unread, static_cast<int>(DefaultFrameRateLimit),
