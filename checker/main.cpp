@@ -19,15 +19,18 @@ bool onConsole() {
 
 // A console shows every character through the wide call; redirected output
 // is UTF-8, so that a folder name outside the ANSI code page survives both.
+// Every line fits an 80-column console, broken between words.
 void say(const std::string& line) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;
-    if (onConsole()) {
-        const std::wstring text = utf16(line) + L"\r\n";
-        WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    } else {
-        const std::string text = line + "\r\n";
-        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    for (const std::string& part : wrappedLines(line)) {
+        if (onConsole()) {
+            const std::wstring text = utf16(part) + L"\r\n";
+            WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        } else {
+            const std::string text = part + "\r\n";
+            WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        }
     }
 }
 
@@ -56,11 +59,12 @@ void waitWhenAloneOnConsole() {
 
 int main() {
     const FolderFindings found = findFolderFindings();
-    say(formatted("glide2x-check %s: what Glide2x.dll will find when the game starts in this folder.",
+    say(formatted("glide2x-check %s: what Glide2x.dll finds when the game starts in this folder.",
                   GLIDE2X_VERSION_TEXT));
     say("It only looks; it changes nothing.");
     say("Folder: " + found.folder);
     say("");
+    saySection(found.gameFolder);
     saySection(found.settings);
     saySection(found.runtime);
     saySection(found.log);

@@ -26,24 +26,44 @@ std::string currentFolder() {
 FolderFindings findFolderFindings() {
     FolderFindings found;
     found.folder = currentFolder();
-    found.settings = settingsSection(findSettings());
-    found.runtime = runtimeSection(found.runtimeObstacle);
-    found.log = logSection(found.logObstacle);
+    found.access = findGameFileAccess();
+    found.gameFolder = gameFolderSection(found.access, found.gameFolderObstacle);
+    found.settings = settingsSection(findSettings(found.access));
+    found.runtime = runtimeSection(found.runtimeObstacle, found.missingEntryPoints);
+    found.log = logSection(found.access, found.logObstacle);
 
-    // The library loads the runtime before it creates the log, so a missing
-    // runtime is the box the player sees first.
-    const Obstacle& first = found.runtimeObstacle.found ? found.runtimeObstacle : found.logObstacle;
-    const char* box = found.runtimeObstacle.found ? RuntimeFailureBox : found.logObstacle.found ? LogFailureBox : nullptr;
-    if (found.runtimeObstacle.found && found.logObstacle.found) {
-        addLine(found.verdict, "With the runtime fixed, the game would still show \"%s\", because %s.", LogFailureBox,
-                found.logObstacle.reason.c_str());
+    // In the order the player meets them: the game loads the folder's
+    // Glide2x.dll, which loads the runtime before it creates the log.
+    struct Stage {
+        const Obstacle& obstacle;
+        const char* box;    // the message box it brings, or null
+        const char* fixed;  // "With <fixed> fixed, ..."
+    };
+    const Stage stages[] = {{found.gameFolderObstacle, nullptr, "this folder's Glide2x.dll"},
+                            {found.runtimeObstacle, RuntimeFailureBox, "the runtime"},
+                            {found.logObstacle, LogFailureBox, "the log"}};
+    const Stage* first = nullptr;
+    for (const Stage& stage : stages) {
+        if (!stage.obstacle.found) continue;
+        if (first == nullptr) {
+            first = &stage;
+        } else if (stage.box != nullptr) {
+            addLine(found.verdict, "With %s fixed, the game would still show \"%s\", because %s.", first->fixed,
+                    stage.box, stage.obstacle.reason.c_str());
+        }
     }
-    found.wouldAttach = box == nullptr;
-    if (found.wouldAttach) {
+    found.wouldAttach = first == nullptr;
+    if (found.wouldAttach && found.missingEntryPoints > 0) {
+        const unsigned long missing = static_cast<unsigned long>(found.missingEntryPoints);
+        addLine(found.verdict, "Glide2x.dll would attach: yes, but the runtime lacks %lu entry point%s, so the game "
+                "may not show (they are listed under the runtime)", missing, missing == 1 ? "" : "s");
+    } else if (found.wouldAttach) {
         addLine(found.verdict, "Glide2x.dll would attach: yes");
+    } else if (first->box == nullptr) {
+        addLine(found.verdict, "Glide2x.dll would attach: no: %s.", first->obstacle.reason.c_str());
     } else {
-        addLine(found.verdict, "Glide2x.dll would attach: no: the game would show \"%s\", because %s.", box,
-                first.reason.c_str());
+        addLine(found.verdict, "Glide2x.dll would attach: no: the game would show \"%s\", because %s.", first->box,
+                first->obstacle.reason.c_str());
     }
     return found;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // What glide2x-check prints and glide2x-setup shows about the current
-// directory: the settings the library would read there, its runtime, its log,
-// and whether it would attach. Every text is UTF-8, so that a folder name
+// directory: the game's folder itself, the settings the library would read
+// there, its runtime, its log, and whether it would attach. Every text is UTF-8, so that a folder name
 // outside the ANSI code page comes out as it is.
+#include <stddef.h>
+
 #include <string>
 #include <vector>
+
+#include "findings/game_file_access.h"
 
 // Something that would stop Glide2x.dll from starting.
 struct Obstacle {
@@ -20,11 +24,15 @@ struct FindingsSection {
 
 struct FolderFindings {
     std::string folder;                // the current directory, as it really is
+    GameFileAccess access;             // where the game really reads and writes its files here
+    FindingsSection gameFolder;        // the folder's Glide2x.dll and rast3dfx.dll; first of all
     FindingsSection settings;          // what the library would make of Glide.ini
     FindingsSection runtime;           // the system folder's Glide2x.dll
     FindingsSection log;               // whether Glide2xLog.txt could be created
+    Obstacle gameFolderObstacle;       // the game would not load this library at all
     Obstacle runtimeObstacle;          // "Unable to load old DLL" would come of it
     Obstacle logObstacle;              // "Unable to open logging output file" would
+    size_t missingEntryPoints;         // of those the library looks for, the runtime lacks these many
     std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ..."
     bool wouldAttach;
 };

@@ -1,9 +1,11 @@
 // The log part of the findings: whether the library could create
-// "Glide2xLog.txt" in the current directory, found out without emptying a log
-// that is there and without leaving a new one behind.
+// "Glide2xLog.txt" where the game's log goes (the current directory, or the
+// VirtualStore where Windows virtualizes it), found out without emptying a
+// log that is there and without leaving a new one behind.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "core/log_file.h"
 #include "findings/sections.h"
@@ -14,10 +16,12 @@ namespace {
 struct LogCheck {
     FindingsSection& section;
     Obstacle& obstacle;
+    const std::wstring& path;
+    const char* where;  // "in this folder" or "in your VirtualStore"
 
     void cannotCreate(const std::string& why) {
         addLine(section.lines, "  %s: cannot be created: %s", LogFileName, why.c_str());
-        obstacle = {true, std::string(LogFileName) + " cannot be created in this folder: " + why};
+        obstacle = {true, formatted("%s cannot be created %s: %s", LogFileName, where, why.c_str())};
     }
 };
 
@@ -41,12 +45,28 @@ std::string describe(DWORD error, bool existing) {
     }
 }
 
-// "hidden", "a system file" or "hidden and a system file".
-std::string hiddenOrSystem(DWORD attributes) {
-    const bool hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-    const bool system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-    if (hidden && system) return "hidden and a system file";
-    return hidden ? "hidden" : "a system file";
+// "read-only", "hidden and a system file", "read-only, hidden and a system
+// file": every mark the file has, so that the player clears them at once.
+std::string marksOf(DWORD attributes) {
+    std::vector<std::string> marks;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) marks.push_back("read-only");
+    if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0) marks.push_back("hidden");
+    if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) marks.push_back("a system file");
+    std::string text;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (i > 0) text += i + 1 == marks.size() ? " and " : ", ";
+        text += marks[i];
+    }
+    return text;
+}
+
+// The one command that clears all three marks, whichever the file has: the
+// file's Properties can clear read-only and hidden, but not system.
+std::string clearingCommand(const LogCheck& check) {
+    if (check.path == utf16(LogFileName)) {
+        return formatted("attrib -r -h -s %s in a command prompt in this folder", LogFileName);
+    }
+    return formatted("attrib -r -h -s \"%s\" in a command prompt", utf8(check.path).c_str());
 }
 
 void checkExisting(LogCheck& check, DWORD attributes) {
@@ -54,25 +74,23 @@ void checkExisting(LogCheck& check, DWORD attributes) {
         check.cannotCreate("there is a folder of that name here");
         return;
     }
-    // Windows never lets a read-only file be emptied.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        check.cannotCreate("the " + std::string(LogFileName) + " of an earlier run is read-only");
-        return;
-    }
-    // The library creates the log with FILE_ATTRIBUTE_NORMAL, and Windows
-    // refuses that over an existing hidden or system file.
-    if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-        check.cannotCreate("the " + std::string(LogFileName) + " of an earlier run is " + hiddenOrSystem(attributes) +
-                           ", and Windows does not let the game replace it");
-        addLine(check.section.lines,
-                "    (clear that in a command prompt in this folder with: attrib -h -s %s,\n"
-                "    or untick Hidden in the file's Properties; or delete the file)",
-                LogFileName);
+    // Windows never lets a read-only file be emptied; the library creates the
+    // log with FILE_ATTRIBUTE_NORMAL, and Windows refuses that over an
+    // existing hidden or system file.
+    const DWORD marks = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if ((attributes & marks) != 0) {
+        const std::string command = clearingCommand(check);
+        addLine(check.section.lines, "  %s: cannot be created: the %s of an earlier run is %s, and Windows does not "
+                "let the game replace it", LogFileName, LogFileName, marksOf(attributes).c_str());
+        addLine(check.section.lines, "    Clear its marks with %s, or delete the file.", command.c_str());
+        check.obstacle = {true, formatted("the %s of an earlier run %s is %s; clear its marks with %s, or delete "
+                                          "the file", LogFileName, check.where, marksOf(attributes).c_str(),
+                                          command.c_str())};
         return;
     }
     // The library empties it with the same rights and sharing; opened and
     // closed without a byte written, it stays as it is.
-    HANDLE file = CreateFileA(LogFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(check.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         check.cannotCreate(describe(GetLastError(), true));
@@ -85,27 +103,45 @@ void checkExisting(LogCheck& check, DWORD attributes) {
 
 }  // namespace
 
-FindingsSection logSection(Obstacle& obstacle) {
+FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle) {
     FindingsSection section;
-    section.heading = formatted("The log, %s in this folder:", LogFileName);
     obstacle = {false, ""};
-    LogCheck check = {section, obstacle};
+    const bool virtualized = access.virtualized;
+    if (access.logPath.empty()) {
+        section.heading = formatted("The log, %s:", LogFileName);
+        addLine(section.lines, "  %s: Windows puts it in your VirtualStore, but where that is, it does not say",
+                LogFileName);
+        return section;
+    }
+    if (virtualized) {
+        section.heading = formatted("The log, %s, which Windows puts in your VirtualStore:",
+                                    LogFileName);
+        addLine(section.lines, "  %s", utf8(access.logPath).c_str());
+    } else {
+        section.heading = formatted("The log, %s in this folder:", LogFileName);
+    }
+    LogCheck check = {section, obstacle, access.logPath, virtualized ? "in your VirtualStore" : "in this folder"};
+    const wchar_t* path = access.logPath.c_str();
 
-    DWORD attributes = GetFileAttributesA(LogFileName);
+    DWORD attributes = GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         checkExisting(check, attributes);
         return section;
     }
 
     // Deleted again when closed, so no file is left behind.
-    HANDLE file = CreateFileA(LogFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // Someone made it meanwhile.
-        attributes = GetFileAttributesA(LogFileName);
+        attributes = GetFileAttributesW(path);
         if (error == ERROR_FILE_EXISTS && attributes != INVALID_FILE_ATTRIBUTES) {
             checkExisting(check, attributes);
+        } else if (virtualized && error == ERROR_PATH_NOT_FOUND) {
+            // The game's first write makes the VirtualStore's folders.
+            addLine(section.lines, "  %s: not there yet; Windows creates it, and its folder, when the game starts",
+                    LogFileName);
         } else {
             check.cannotCreate(describe(error, false));
         }

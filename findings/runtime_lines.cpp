@@ -11,6 +11,7 @@
 #include "findings/library_identity.h"
 #include "findings/runtime_version.h"
 #include "findings/sections.h"
+#include "findings/system_folder.h"
 #include "findings/text.h"
 #include "platform/paths.h"
 
@@ -35,7 +36,8 @@ std::string machineName(uint16_t machine) {
     }
 }
 
-void addEntryPoints(std::vector<std::string>& lines, const std::vector<std::string>& exportNames) {
+// Lists the entry points the runtime lacks; answers how many.
+size_t addEntryPoints(std::vector<std::string>& lines, const std::vector<std::string>& exportNames) {
     const std::set<std::string> exported(exportNames.begin(), exportNames.end());
     std::vector<const char*> missing;
     for (const EntryPointRow& row : EntryPointTable) {
@@ -45,29 +47,14 @@ void addEntryPoints(std::vector<std::string>& lines, const std::vector<std::stri
     const unsigned long count = EntryPointCount;
     if (missing.empty()) {
         addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
-        return;
+        return 0;
     }
-    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; these %lu are missing:",
-            count - static_cast<unsigned long>(missing.size()), count, static_cast<unsigned long>(missing.size()));
+    const unsigned long lacking = static_cast<unsigned long>(missing.size());
+    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; %s missing:", count - lacking,
+            count, lacking == 1 ? "this one is" : formatted("these %lu are", lacking).c_str());
     for (const char* name : missing) addLine(lines, "    %s", name);
-    addLine(lines, "  The game can still start, but whatever it asks of a missing one is not done.");
-}
-
-// Where a player finds the runtime in Explorer. A 32-bit program on 64-bit
-// Windows is told system32 but reads SysWOW64, which is where the file is.
-struct SystemFolder {
-    std::wstring path;
-    bool isWow64;  // SysWOW64: the system folder of 32-bit programs
-};
-
-SystemFolder playersSystemFolder(const std::wstring& systemDirectory) {
-    BOOL wow64 = FALSE;
-    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
-        wchar_t folder[MAX_PATH * 4] = L"";
-        const UINT length = GetSystemWow64DirectoryW(folder, MAX_PATH * 4);
-        if (length != 0 && length < MAX_PATH * 4) return {folder, true};
-    }
-    return {systemDirectory, false};
+    addLine(lines, "  The library still attaches, but whatever the game asks of a missing one is not done.");
+    return missing.size();
 }
 
 std::string systemFolderLine(const SystemFolder& folder) {
@@ -78,25 +65,24 @@ std::string systemFolderLine(const SystemFolder& folder) {
 
 }  // namespace
 
-FindingsSection runtimeSection(Obstacle& obstacle) {
+FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints) {
     FindingsSection section;
     section.heading = formatted("The Glide runtime, %s in the system folder:", SystemRuntimeName);
     std::vector<std::string>& lines = section.lines;
     obstacle = {false, ""};
+    missingEntryPoints = 0;
     auto stop = [&obstacle, &section](const std::string& reason) {
         obstacle = {true, reason};
         return section;
     };
 
-    wchar_t directoryBuffer[MAX_PATH * 4] = L"";
-    const UINT length = GetSystemDirectoryW(directoryBuffer, MAX_PATH * 4);
-    const std::wstring systemDirectory = length < MAX_PATH * 4 ? directoryBuffer : L"";
-    const SystemFolder folder = playersSystemFolder(systemDirectory);
+    const SystemFolder folder = playersSystemFolder();
     lines.push_back(systemFolderLine(folder));
     // The library's own rule for building the runtime's path.
     char libraryPath[PathBufferLength];
     if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {
-        addLine(lines, "  Its path is too long (%u characters; at most %lu fit), so %s cannot be found there.", length,
+        addLine(lines, "  Its path is too long (%lu characters; at most %lu fit), so %s cannot be found there.",
+                static_cast<unsigned long>(folder.path.size()),
                 static_cast<unsigned long>(LongestRuntimeDirectory), SystemRuntimeName);
         return stop("the path of the system folder is too long");
     }
@@ -130,10 +116,8 @@ FindingsSection runtimeSection(Obstacle& obstacle) {
         case DllFileKind::NotDll:
             // Windows loads a program like a DLL, without starting it: the
             // library would attach, and find none of its entry points.
-            addLine(lines,
-                    "  %s: there, but it is a 32-bit program, not a DLL: Windows can still load it,\n"
-                    "    but it is no Glide runtime",
-                    SystemRuntimeName);
+            addLine(lines, "  %s: there, but it is a 32-bit program, not a DLL: Windows can still load it, but it is "
+                    "no Glide runtime", SystemRuntimeName);
             break;
         case DllFileKind::Dll32:
             addLine(lines, "  %s: there, a 32-bit DLL", SystemRuntimeName);
@@ -155,6 +139,6 @@ FindingsSection runtimeSection(Obstacle& obstacle) {
         const std::vector<std::string> version = runtimeVersionLines(dll.version);
         lines.insert(lines.end(), version.begin(), version.end());
     }
-    addEntryPoints(lines, dll.exportNames);
+    missingEntryPoints = addEntryPoints(lines, dll.exportNames);
     return section;
 }

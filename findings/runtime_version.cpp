@@ -25,10 +25,52 @@ std::string folded(const std::string& text) {
     return letters;
 }
 
+// The words 3dfx's own runtimes name themselves with ("Glide for Voodoo
+// Graphics", "3Dfx Interactive Glide(tm) Library", "Glide 2.x for Voodoo2").
+// A runtime that names anything else, such as one for modern cards that
+// keeps 3dfx as its company for the games' sake, is not 3dfx's own.
+const char* const VendorWords[] = {"3dfx",   "interactive", "inc",      "glide",   "glide2x", "glide2", "tm",
+                                   "r",      "for",         "voodoo",   "voodoo2", "voodoo3", "voodoo4",
+                                   "voodoo5", "banshee",    "rush",     "graphics", "runtime", "library",
+                                   "driver", "dll",         "version",  "x",       "2x",      "api",
+                                   "and",    "the",         "3d",       "sst",     "sst1",    "sst96",
+                                   "cvg",    "h3",          "h5"};
+
+bool isVendorWord(const std::string& word) {
+    if (word.find_first_not_of("0123456789") == std::string::npos) return true;  // a number
+    for (const char* known : VendorWords) {
+        if (word == known) return true;
+    }
+    return false;
+}
+
+// Whether every word of `text` is one of 3dfx's own; `namesGlide` is set when
+// one of them is "glide" or "voodoo".
+bool onlyVendorWords(const std::string& text, bool& namesGlide) {
+    std::string word;
+    bool only = true;
+    auto finish = [&]() {
+        if (word.empty()) return;
+        if (!isVendorWord(word)) only = false;
+        if (word.compare(0, 5, "glide") == 0 || word.compare(0, 6, "voodoo") == 0) namesGlide = true;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            word += c;
+        } else {
+            finish();
+        }
+    }
+    finish();
+    return only;
+}
+
 }  // namespace
 
-std::string runtimeLine(const VersionInfo& version) {
-    if (!version.found) return "Runtime: no version information";
+std::string dllName(const VersionInfo& version) {
+    if (!version.found) return "no version information";
     const std::string product = !version.productName.empty()       ? version.productName
                                 : !version.fileDescription.empty() ? version.fileDescription
                                                                    : "unnamed";
@@ -36,15 +78,22 @@ std::string runtimeLine(const VersionInfo& version) {
                                : !version.fileVersionText.empty()  ? version.fileVersionText
                                : version.hasFixedInfo              ? fixedVersionText(version.fileVersion)
                                                                    : "";
-    std::string line = "Runtime: " + product;
+    std::string line = product;
     // "Glide 2.60" with version "2.60" says it once.
     if (!number.empty() && !endsWith(product, " " + number)) line += " " + number;
     if (!version.companyName.empty()) line += " (" + version.companyName + ")";
     return line;
 }
 
+std::string runtimeLine(const VersionInfo& version) { return "Runtime: " + dllName(version); }
+
 bool isOriginalVoodooRuntime(const VersionInfo& version) {
-    return version.found && folded(version.companyName).compare(0, 15, "3dfxinteractive") == 0;
+    if (!version.found || folded(version.companyName).compare(0, 15, "3dfxinteractive") != 0) return false;
+    // When in doubt, no: a runtime that names nothing is only named.
+    if (version.productName.empty() && version.fileDescription.empty()) return false;
+    bool namesGlide = false;
+    return onlyVendorWords(version.productName, namesGlide) && onlyVendorWords(version.fileDescription, namesGlide) &&
+           namesGlide;
 }
 
 std::vector<std::string> runtimeVersionLines(const VersionInfo& version) {

@@ -1,8 +1,9 @@
 // What the library would read from "Glide.ini" in the current directory, and
 // what it would make of it. The values in effect come from the library's own
-// readSettings; the raw lines are only read to show beside them.
+// reader; the raw lines are only read to show beside them.
 #include "findings/settings_findings.h"
 
+#include <ctype.h>
 #include <windows.h>
 
 #include "findings/text.h"
@@ -26,32 +27,63 @@ KeyReading readKey(const wchar_t* path, const wchar_t* key) {
     return reading;
 }
 
-bool hasSection(const wchar_t* path) {
-    wchar_t names[8192];
-    const DWORD length = GetPrivateProfileSectionNamesW(names, 8192, path);
-    for (const wchar_t* name = names; name < names + length && *name != L'\0'; name += wcslen(name) + 1) {
-        if (lstrcmpiW(name, SettingsSectionW) == 0) return true;
+// A list the profile reader answers as NUL-separated strings, read whole:
+// it answers the buffer's size less two when the buffer was too small.
+template <typename Read>
+std::vector<std::wstring> profileList(Read read) {
+    std::vector<std::wstring> items;
+    std::vector<wchar_t> buffer(4096);
+    DWORD length = 0;
+    for (;;) {
+        length = read(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length + 2 < buffer.size() || buffer.size() >= (1u << 26)) break;
+        buffer.assign(buffer.size() * 4, L'\0');
     }
-    return false;
+    for (const wchar_t* item = buffer.data(); item < buffer.data() + length && *item != L'\0';
+         item += wcslen(item) + 1) {
+        items.push_back(item);
+    }
+    return items;
 }
 
-// Lines under [Glide] that are none of the three keys: a misspelt key is
-// silently not read.
-std::vector<std::string> unknownKeys(const wchar_t* path) {
-    std::vector<std::string> keys;
-    wchar_t lines[8192];
-    const DWORD length = GetPrivateProfileSectionW(SettingsSectionW, lines, 8192, path);
-    for (const wchar_t* line = lines; line < lines + length && *line != L'\0'; line += wcslen(line) + 1) {
-        std::wstring key(line, wcscspn(line, L"="));
+std::vector<std::wstring> sectionNames(const wchar_t* path) {
+    return profileList([path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionNamesW(buffer, size, path); });
+}
+
+std::vector<std::wstring> sectionLines(const wchar_t* path) {
+    return profileList(
+        [path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionW(SettingsSectionW, buffer, size, path); });
+}
+
+const wchar_t* const SettingKeys[] = {OverrideKeyW, ResolutionKeyW, MirrorFrequencyKeyW, FrameRateLimitKeyW};
+
+// Lines under [Glide] that are none of the keys, and keys given more than
+// once there: a misspelt key is silently not read, and of a key given twice
+// the reader takes the first.
+void readKeyNames(const wchar_t* path, SettingsFindings& found) {
+    std::vector<std::wstring> seen;
+    for (const std::wstring& line : sectionLines(path)) {
+        std::wstring key = line.substr(0, line.find(L'='));
         while (!key.empty() && (key.back() == L' ' || key.back() == L'\t')) key.pop_back();
         if (key.empty() || key[0] == L';') continue;
-        if (lstrcmpiW(key.c_str(), OverrideKeyW) == 0 || lstrcmpiW(key.c_str(), ResolutionKeyW) == 0 ||
-            lstrcmpiW(key.c_str(), MirrorFrequencyKeyW) == 0) {
+        bool known = false;
+        for (const wchar_t* setting : SettingKeys) known = known || lstrcmpiW(key.c_str(), setting) == 0;
+        if (!known) {
+            found.unknownKeys.push_back(utf8(key));
             continue;
         }
-        keys.push_back(utf8(key));
+        bool again = false;
+        for (const std::wstring& earlier : seen) again = again || lstrcmpiW(key.c_str(), earlier.c_str()) == 0;
+        if (!again) {
+            seen.push_back(key);
+            continue;
+        }
+        bool listed = false;
+        for (const std::string& repeated : found.repeatedKeys) {
+            listed = listed || lstrcmpiW(utf16(repeated).c_str(), key.c_str()) == 0;
+        }
+        if (!listed) found.repeatedKeys.push_back(utf8(key));
     }
-    return keys;
 }
 
 // "Resolution" or, when the text is not plainly that number,
@@ -61,57 +93,140 @@ std::string readAs(const char* key, const KeyReading& reading) {
     return formatted("%s=\"%s\" is read as %ld; ", key, reading.text.c_str(), static_cast<long>(reading.value));
 }
 
-void addNotes(SettingsFindings& found) {
+// The key's own spelling of a repeated key, for the note.
+const char* settingName(const std::string& key) {
+    const char* const names[] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
+    for (const char* name : names) {
+        if (lstrcmpiA(key.c_str(), name) == 0) return name;
+    }
+    return key.c_str();
+}
+
+const KeyReading* readingOf(const SettingsFindings& found, const std::string& key) {
+    const char* name = settingName(key);
+    if (name == OverrideKey) return &found.overrideKey;
+    if (name == ResolutionKey) return &found.resolution;
+    if (name == MirrorFrequencyKey) return &found.mirrorFrequency;
+    if (name == FrameRateLimitKey) return &found.frameRateLimit;
+    return nullptr;
+}
+
+void addFileNotes(SettingsFindings& found) {
+    std::vector<std::string>& notes = found.fileNotes;
+    if (found.repeatedSection) {
+        notes.push_back(formatted("%s has a second [%s] heading: the library reads only what stands under the first.",
+                                  SettingsFileName, SettingsSection));
+    }
+    for (const std::string& key : found.repeatedKeys) {
+        const KeyReading* reading = readingOf(found, key);
+        notes.push_back(formatted("%s gives %s more than once under [%s]: the library reads the first, %s=%s.",
+                                  SettingsFileName, settingName(key), SettingsSection, settingName(key),
+                                  reading != nullptr ? reading->text.c_str() : ""));
+    }
+    for (const std::string& key : found.unknownKeys) {
+        notes.push_back(formatted("%s has \"%s\" under [%s], which is not a setting (check its spelling).",
+                                  SettingsFileName, key.c_str(), SettingsSection));
+    }
+}
+
+void addValueNotes(SettingsFindings& found) {
     std::vector<std::string>& notes = found.notes;
     const std::string defaults = resolutionText(DefaultResolution);
+    const KeyReading& override = found.overrideKey;
+    if (override.set && (override.value != 0 && override.value != 1)) {
+        notes.push_back(formatted("%s%s=%ld: only 1 turns it on, so the library takes it as off.",
+                                  readAs(OverrideKey, override).c_str(), OverrideKey, static_cast<long>(override.value)));
+    } else if (override.set && !readAs(OverrideKey, override).empty()) {
+        notes.push_back(readAs(OverrideKey, override) + "the library takes it as " + (override.value == 1 ? "on." : "off."));
+    }
+    const KeyReading& resolution = found.resolution;
+    if (resolution.set && acceptedResolution(resolution.value) == nullptr) {
+        notes.push_back(formatted("%s%s=%ld is not accepted; the library uses %s.", readAs(ResolutionKey, resolution).c_str(),
+                                  ResolutionKey, static_cast<long>(resolution.value), defaults.c_str()));
+    } else if (resolution.set && !readAs(ResolutionKey, resolution).empty()) {
+        notes.push_back(readAs(ResolutionKey, resolution) + "the library uses " + resolutionText(resolution.value) + ".");
+    }
+    const KeyReading& mirror = found.mirrorFrequency;
+    if (mirror.set && mirror.value < 0) {
+        notes.push_back(formatted("%s%s=%ld counts as %lu: practically no partial read-back passes.",
+                                  readAs(MirrorFrequencyKey, mirror).c_str(), MirrorFrequencyKey,
+                                  static_cast<long>(mirror.value), static_cast<unsigned long>(mirror.value)));
+    } else if (mirror.set && !readAs(MirrorFrequencyKey, mirror).empty()) {
+        notes.push_back(formatted("%sthe library uses %ld.", readAs(MirrorFrequencyKey, mirror).c_str(),
+                                  static_cast<long>(mirror.value)));
+    }
+    const KeyReading& limit = found.frameRateLimit;
+    if (limit.set && limit.value != 0 && acceptedFrameRateLimit(limit.value) == 0) {
+        notes.push_back(formatted("%s%s=%ld is not a rate from %ld to %ld, so the library takes it as off.",
+                                  readAs(FrameRateLimitKey, limit).c_str(), FrameRateLimitKey,
+                                  static_cast<long>(limit.value), static_cast<long>(LowestFrameRateLimit),
+                                  static_cast<long>(HighestFrameRateLimit)));
+    } else if (limit.set && !readAs(FrameRateLimitKey, limit).empty()) {
+        notes.push_back(readAs(FrameRateLimitKey, limit) +
+                        (limit.value == 0 ? std::string("the library takes it as off.")
+                                          : formatted("the library allows at most %ld frame%s a second.",
+                                                      static_cast<long>(limit.value), limit.value == 1 ? "" : "s")));
+    }
+}
+
+std::string openErrorText(unsigned long error) {
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "another program has " + std::string(SettingsFileName) + " open";
+        case ERROR_ACCESS_DENIED:
+            return "Windows does not let " + std::string(SettingsFileName) + " be read (no right to read it)";
+        default:
+            return formatted("%s cannot be opened (Windows error %lu)", SettingsFileName, error);
+    }
+}
+
+void addNotes(SettingsFindings& found) {
+    std::vector<std::string>& notes = found.notes;
     switch (found.file) {
         case SettingsFileState::Unreadable:
             if (found.folderLength > longestSettingsDirectory()) {
                 notes.push_back(formatted("The path of this folder is too long for %s (%lu characters, at most "
-                                          "%lu fit): the library uses every default",
+                                          "%lu fit): the library uses every default.",
                                           SettingsFileName, static_cast<unsigned long>(found.folderLength),
                                           static_cast<unsigned long>(longestSettingsDirectory())));
             } else {
                 notes.push_back(formatted("The path of this folder is unknown, so %s is not read: the library "
-                                          "uses every default",
+                                          "uses every default.",
                                           SettingsFileName));
             }
             return;
+        case SettingsFileState::CannotOpen: {
+            std::string note = openErrorText(found.openError) + ": while it does, the library uses every default.";
+            if (found.openError != ERROR_SHARING_VIOLATION && found.openError != ERROR_LOCK_VIOLATION) {
+                note = openErrorText(found.openError) + ": the library uses every default.";
+            }
+            note[0] = static_cast<char>(toupper(static_cast<unsigned char>(note[0])));
+            notes.push_back(note);
+            return;
+        }
         case SettingsFileState::NoSection:
-            notes.push_back(formatted("%s has no [%s] heading: the library uses every default", SettingsFileName,
+            notes.push_back(formatted("%s has no [%s] heading: the library uses every default.", SettingsFileName,
                                       SettingsSection));
             return;
         case SettingsFileState::Missing:
+            return;
         case SettingsFileState::Found:
             break;
     }
-    for (const std::string& key : found.unknownKeys) {
-        notes.push_back(formatted("%s has \"%s\" under [%s], which is not a setting (check its spelling)",
-                                  SettingsFileName, key.c_str(), SettingsSection));
-    }
-    const KeyReading& override = found.overrideKey;
-    if (override.set && (override.value != 0 && override.value != 1)) {
-        notes.push_back(formatted("%s%s=%ld: only 1 turns it on, so the library takes it as off",
-                                  readAs(OverrideKey, override).c_str(), OverrideKey, static_cast<long>(override.value)));
-    } else if (override.set && !readAs(OverrideKey, override).empty()) {
-        notes.push_back(readAs(OverrideKey, override) + "the library takes it as " + (override.value == 1 ? "on" : "off"));
-    }
-    const KeyReading& resolution = found.resolution;
-    if (resolution.set && acceptedResolution(resolution.value) == nullptr) {
-        notes.push_back(formatted("%s%s=%ld is not accepted; the library uses %s", readAs(ResolutionKey, resolution).c_str(),
-                                  ResolutionKey, static_cast<long>(resolution.value), defaults.c_str()));
-    } else if (resolution.set && !readAs(ResolutionKey, resolution).empty()) {
-        notes.push_back(readAs(ResolutionKey, resolution) + "the library uses " + resolutionText(resolution.value));
-    }
-    const KeyReading& mirror = found.mirrorFrequency;
-    if (mirror.set && mirror.value < 0) {
-        notes.push_back(formatted("%s%s=%ld counts as %lu: practically no partial read-back passes",
-                                  readAs(MirrorFrequencyKey, mirror).c_str(), MirrorFrequencyKey,
-                                  static_cast<long>(mirror.value), static_cast<unsigned long>(mirror.value)));
-    } else if (mirror.set && !readAs(MirrorFrequencyKey, mirror).empty()) {
-        notes.push_back(formatted("%sthe library uses %ld", readAs(MirrorFrequencyKey, mirror).c_str(),
-                                  static_cast<long>(mirror.value)));
-    }
+    addFileNotes(found);
+    notes.insert(notes.end(), found.fileNotes.begin(), found.fileNotes.end());
+    addValueNotes(found);
+}
+
+// Opens the file as the profile reader does, to tell a file that cannot be
+// read from one without the heading: the reader answers both alike.
+unsigned long openErrorOf(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(file);
+    return 0;
 }
 
 }  // namespace
@@ -127,36 +242,53 @@ std::string resolutionText(int32_t code) {
     return formatted("%ld x %ld", static_cast<long>(known->width), static_cast<long>(known->height));
 }
 
-SettingsFindings findSettings() {
+SettingsFindings findSettings() { return findSettings(findGameFileAccess()); }
+
+SettingsFindings findSettings(const GameFileAccess& access) {
     SettingsFindings found = {};
     found.file = SettingsFileState::Missing;
 
+    // The library's own path rule decides whether any file is read; where
+    // Windows virtualizes the folder, the game's read of that path finds the
+    // VirtualStore's copy first.
     wchar_t pathBuffer[PathBufferLength];
-    const wchar_t* path = nullptr;
+    std::wstring file;
     if (!currentDirectoryFilePath(pathBuffer, SettingsFileNameW) || wcslen(pathBuffer) >= MAX_PATH) {
         found.file = SettingsFileState::Unreadable;
         const DWORD size = GetCurrentDirectoryW(0, nullptr);
         found.folderLength = size > 0 ? size - 1 : 0;
     } else {
-        const DWORD attributes = GetFileAttributesW(pathBuffer);
+        file = access.settingsFromVirtualStore ? access.settingsPath : std::wstring(pathBuffer);
+        found.fromVirtualStore = access.settingsFromVirtualStore;
+        found.path = utf8(file);
+        const DWORD attributes = GetFileAttributesW(file.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             found.file = SettingsFileState::Missing;
-        } else if (!hasSection(pathBuffer)) {
-            found.file = SettingsFileState::NoSection;
-            path = pathBuffer;
+        } else if ((found.openError = openErrorOf(file.c_str())) != 0) {
+            found.file = SettingsFileState::CannotOpen;
         } else {
-            found.file = SettingsFileState::Found;
-            path = pathBuffer;
-            found.unknownKeys = unknownKeys(path);
+            size_t headings = 0;
+            for (const std::wstring& name : sectionNames(file.c_str())) {
+                if (lstrcmpiW(name.c_str(), SettingsSectionW) == 0) ++headings;
+            }
+            found.file = headings == 0 ? SettingsFileState::NoSection : SettingsFileState::Found;
+            found.repeatedSection = headings > 1;
+            if (headings > 0) readKeyNames(file.c_str(), found);
         }
     }
 
     // What the library itself makes of the file.
-    readSettings();
+    if (found.fromVirtualStore) {
+        readSettingsFrom(file.c_str());
+    } else {
+        readSettings();
+    }
     found.inEffect = wrapperSettings;
-    found.overrideKey = readKey(path, OverrideKeyW);
-    found.resolution = readKey(path, ResolutionKeyW);
-    found.mirrorFrequency = readKey(path, MirrorFrequencyKeyW);
+    const wchar_t* keysFrom = found.file == SettingsFileState::Found ? file.c_str() : nullptr;
+    found.overrideKey = readKey(keysFrom, OverrideKeyW);
+    found.resolution = readKey(keysFrom, ResolutionKeyW);
+    found.mirrorFrequency = readKey(keysFrom, MirrorFrequencyKeyW);
+    found.frameRateLimit = readKey(keysFrom, FrameRateLimitKeyW);
     addNotes(found);
     return found;
 }

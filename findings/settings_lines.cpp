@@ -1,6 +1,7 @@
 // The settings part of the findings, in the checker's words: what the file
 // says beside what the library makes of it.
 #include <stdint.h>
+#include <windows.h>
 
 #include "findings/sections.h"
 #include "findings/text.h"
@@ -47,9 +48,9 @@ void addOverride(std::vector<std::string>& lines, const SettingsFindings& settin
         addLine(lines, "  %s: only 1 turns it on, so %s", found(OverrideKey, reading).c_str(), state);
     }
     if (on) {
-        addLine(lines, "    (the game's window opens once, at the Resolution below, and closing it clears the screen)");
+        addLine(lines, "    (one window at the Resolution below; closing it only clears the screen)");
     } else {
-        addLine(lines, "    (the game's own resolution is used, and closing its window really closes it)");
+        addLine(lines, "    (the game's own resolution; closing its window really closes it)");
     }
 }
 
@@ -83,8 +84,8 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
         // 0 is reached only when the count wraps around, after 2^32.
         meaning = "practically none pass (only one partial read-back in 4294967296)";
     } else {
-        meaning = formatted("one partial read-back in %lu passes, the other %lu are skipped",
-                            static_cast<unsigned long>(n), static_cast<unsigned long>(n - 1));
+        meaning = formatted("one partial read-back in %lu passes, the other %lu %s skipped",
+                            static_cast<unsigned long>(n), static_cast<unsigned long>(n - 1), n == 2 ? "is" : "are");
     }
     if (!reading.set) {
         addLine(lines, "  %s: %s, %d is used: %s", MirrorFrequencyKey, unread,
@@ -98,7 +99,24 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
     if (n == 1) {
         addLine(lines, "    (and then the game's read-backs go straight to the runtime)");
     } else {
-        addLine(lines, "    (read-backs of the full screen height, or 50 pixels wide or less, always pass)");
+        addLine(lines, "    (full-height read-backs, and those 50 pixels wide or less, always pass)");
+    }
+}
+
+void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+    const KeyReading& reading = settings.frameRateLimit;
+    const int32_t limit = settings.inEffect.frameRateLimit;
+    const std::string meaning =
+        limit == 0 ? std::string("off, no limit on the frame rate")
+                   : formatted("at most %ld frame%s a second", static_cast<long>(limit), limit == 1 ? "" : "s");
+    if (!reading.set) {
+        addLine(lines, "  %s: %s, %d is used: %s", FrameRateLimitKey, unread, static_cast<int>(DefaultFrameRateLimit),
+                meaning.c_str());
+    } else if (reading.value != 0 && acceptedFrameRateLimit(reading.value) == 0) {
+        addLine(lines, "  %s: not a rate from %ld to %ld, so it is off", found(FrameRateLimitKey, reading).c_str(),
+                static_cast<long>(LowestFrameRateLimit), static_cast<long>(HighestFrameRateLimit));
+    } else {
+        addLine(lines, "  %s: %s", found(FrameRateLimitKey, reading).c_str(), meaning.c_str());
     }
 }
 
@@ -106,15 +124,21 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
 
 FindingsSection settingsSection(const SettingsFindings& settings) {
     FindingsSection section;
-    section.heading = formatted("Settings, from %s in this folder:", SettingsFileName);
     std::vector<std::string>& lines = section.lines;
+    if (settings.fromVirtualStore) {
+        section.heading = formatted("Settings, from the %s in your VirtualStore, which the game reads first:",
+                                    SettingsFileName);
+        addLine(lines, "  %s", settings.path.c_str());
+    } else {
+        section.heading = formatted("Settings, from %s in this folder:", SettingsFileName);
+    }
     const char* unread = "not set";
     switch (settings.file) {
         case SettingsFileState::Unreadable:
             if (settings.folderLength > longestSettingsDirectory()) {
                 addLine(lines,
-                        "  %s: not read, the path of this folder is too long (%lu characters, at most %lu fit),\n"
-                        "    so every setting takes its default",
+                        "  %s: not read, the path of this folder is too long (%lu characters, at most %lu fit), "
+                        "so every setting takes its default",
                         SettingsFileName, static_cast<unsigned long>(settings.folderLength),
                         static_cast<unsigned long>(longestSettingsDirectory()));
             } else {
@@ -126,20 +150,33 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
         case SettingsFileState::Missing:
             addLine(lines, "  %s: not found, so every setting takes its default", SettingsFileName);
             break;
+        case SettingsFileState::CannotOpen:
+            if (settings.openError == ERROR_SHARING_VIOLATION || settings.openError == ERROR_LOCK_VIOLATION) {
+                addLine(lines, "  %s: found, but another program has it open: while it does, every setting takes "
+                        "its default", SettingsFileName);
+            } else if (settings.openError == ERROR_ACCESS_DENIED) {
+                addLine(lines, "  %s: found, but Windows does not let it be read (no right to read it), so every "
+                        "setting takes its default", SettingsFileName);
+            } else {
+                addLine(lines, "  %s: found, but it cannot be opened (Windows error %lu), so every setting takes "
+                        "its default", SettingsFileName, settings.openError);
+            }
+            unread = "not read";
+            break;
         case SettingsFileState::NoSection:
             addLine(lines, "  %s: found, but it has no [%s] heading, so every setting takes its default",
                     SettingsFileName, SettingsSection);
             break;
         case SettingsFileState::Found:
             addLine(lines, "  %s: found", SettingsFileName);
-            for (const std::string& key : settings.unknownKeys) {
-                addLine(lines, "  %s has \"%s\" under [%s], which is not a setting (check its spelling)",
-                        SettingsFileName, key.c_str(), SettingsSection);
-            }
+            // What the file says about itself: a second heading, a key given
+            // twice, a misspelt key.
+            for (const std::string& note : settings.fileNotes) lines.push_back("  " + note);
             break;
     }
     addOverride(lines, settings, unread);
     addResolution(lines, settings, unread);
     addMirrorFrequency(lines, settings, unread);
+    addFrameRateLimit(lines, settings, unread);
     return section;
 }

@@ -60,3 +60,47 @@ void addLine(std::vector<std::string>& lines, const char* format, ...) {
         start = end + 1;
     }
 }
+
+size_t columnsOf(const std::string& text) {
+    size_t columns = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+    }
+    return columns;
+}
+
+std::vector<std::string> wrappedLines(const std::string& line, size_t columns) {
+    std::vector<std::string> lines;
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || columnsOf(line) <= columns) return {line};
+    const std::string continuation(indent + 4, ' ');
+    std::string current = line.substr(0, indent);
+    bool empty = true;  // no word on the current line yet
+    size_t at = indent;
+    while (at < line.size()) {
+        // A path, which may hold spaces of its own, is one word to the end
+        // of the line (or to its closing quote), so that it can be copied.
+        const bool quoted = line[at] == '"';
+        const size_t path = at + (quoted ? 1 : 0);
+        const bool isPath = path + 2 < line.size() && ((line[path + 1] == ':' && line[path + 2] == '\\') ||
+                                                      (line[path] == '\\' && line[path + 1] == '\\'));
+        size_t end = line.find(' ', at);
+        if (isPath) {
+            const size_t close = quoted ? line.find('"', path) : std::string::npos;
+            end = close == std::string::npos ? std::string::npos : line.find(' ', close);
+        }
+        const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? line.size() : end + 1;
+        if (word.empty()) continue;
+        if (!empty && columnsOf(current) + 1 + columnsOf(word) > columns) {
+            lines.push_back(current);
+            current = continuation;
+            empty = true;
+        }
+        if (!empty) current += ' ';
+        current += word;
+        empty = false;
+    }
+    lines.push_back(current);
+    return lines;
+}

@@ -113,7 +113,10 @@ void showStatus(HWND dialog) {
 
 void showNotes(HWND dialog) {
     std::wstring notes;
-    if (state.settings.file == SettingsFileState::Missing) {
+    if (state.settings.fromVirtualStore) {
+        // The controls show that file: the player must know it is not the folder's.
+        notes = L"The game reads the Glide.ini in your VirtualStore, not this folder's: " + utf16(state.settings.path);
+    } else if (state.settings.file == SettingsFileState::Missing) {
         notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
     }
     for (const std::string& note : state.settings.notes) {
@@ -123,13 +126,16 @@ void showNotes(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_NOTES, notes.c_str());
 }
 
-// The verdict first, then the runtime and the log, as glide2x-check has them.
+// The verdict first, then the game's folder, the runtime and the log, as
+// glide2x-check has them.
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
-    SetDlgItemTextW(dialog, IDC_VERDICT, findings.wouldAttach ? L"The game will start with Glide2x.dll."
-                                                              : L"The game would not start: see why below.");
+    const wchar_t* verdict = !findings.wouldAttach               ? L"The game would not start: see why below."
+                             : findings.missingEntryPoints > 0 ? L"The game will start, but may not show: see below."
+                                                               : L"The game will start with Glide2x.dll.";
+    SetDlgItemTextW(dialog, IDC_VERDICT, verdict);
     std::wstring details = joinedLines(findings.verdict);
-    for (const FindingsSection* section : {&findings.runtime, &findings.log}) {
+    for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {
         details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);
     }
     SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());

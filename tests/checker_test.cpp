@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "findings/text.h"
 #include "glide2x_version.h"
+#include "tests/support/checker_run.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/read_only_file.h"
@@ -31,7 +32,7 @@ const char* const PartialOmits[] = {
 };
 
 // Runs the built checker in the current directory, as the player does.
-ProgramRun runChecker() { return runBuildProgram("glide2x-check.exe", ""); }
+ProgramRun runChecker() { return runCheckerInCurrentDirectory(); }
 
 std::string verdict(const ProgramRun& run) { return run.lines.empty() ? "<no output>" : run.lines.back(); }
 
@@ -122,11 +123,48 @@ std::string libraryOutcome() {
 void expectLibraryAgrees(const ProgramRun& run) {
     const std::string outcome = libraryOutcome();
     if (outcome == Yes) {
-        EXPECT_EQ(verdict(run), Yes);
+        EXPECT_TRUE(startsWith(verdict(run), Yes)) << verdict(run);
     } else {
         EXPECT_TRUE(startsWith(verdict(run), "Glide2x.dll would attach: no: the game would show \"" + outcome + "\""))
             << "the library shows \"" << outcome << "\"; the checker said: " << verdict(run);
     }
+}
+
+// ---- Lines that fit the console ----
+
+TEST(CheckerLines, AreBrokenBetweenWordsAndIndentedFourDeeper) {
+    const std::string line = "  " + std::string(40, 'a') + " " + std::string(30, 'b') + " " + std::string(20, 'c');
+    const std::vector<std::string> expected = {"  " + std::string(40, 'a') + " " + std::string(30, 'b'),
+                                               "      " + std::string(20, 'c')};
+    EXPECT_EQ(wrappedLines(line), expected);
+    EXPECT_EQ(joinedWrappedLines(wrappedLines(line)), std::vector<std::string>{line});
+    EXPECT_EQ(wrappedLines("short"), std::vector<std::string>{"short"});
+}
+
+TEST(CheckerLines, ALongPathRunsOnOnALineOfItsOwn) {
+    const std::string path = "C:\\" + std::string(100, 'p');
+    const std::vector<std::string> lines = wrappedLines("Folder: " + path);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Folder:", "    " + path}));
+}
+
+// Not even at its own spaces, so that it can be copied as it stands.
+TEST(CheckerLines, APathIsNeverBroken) {
+    const std::string path = "C:\\Program Files (x86)\\" + std::string(30, 'g') + "\\A Game With A Long Name\\Glide2xLog.txt";
+    EXPECT_EQ(wrappedLines("  " + path), std::vector<std::string>{"  " + path});
+    const std::string quoted = "    Clear its marks with attrib -r -h -s \"" + path + "\" in a command prompt.";
+    const std::vector<std::string> lines = wrappedLines(quoted);
+    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with attrib -r -h -s", "        \"" + path + "\"",
+                                               "        in a command prompt."}));
+    EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
+}
+
+TEST(CheckerLines, CountCharactersNotBytes) {
+    // 78 Cyrillic letters are 156 bytes, and fit.
+    std::string word;
+    for (int i = 0; i < 39; ++i) word += "\xD0\x98";
+    const std::string line = word + " " + word;
+    EXPECT_EQ(columnsOf(line), 79u);
+    EXPECT_EQ(wrappedLines(line), std::vector<std::string>{line});
 }
 
 // ---- The runtime in the system folder ----
@@ -143,7 +181,7 @@ class CheckerRuntime : public testing::TestWithParam<RuntimeCase> {};
 TEST_P(CheckerRuntime, ReportsTheSystemFoldersRuntimeAsTheLibraryFindsIt) {
     const RuntimeCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
@@ -164,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Checker, ListsExactlyTheEntryPointsAPartialRuntimeLacks) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("partial"));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(verdict(run), Yes);
+    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: yes, but the runtime lacks 8 entry points, so the game may not "
+                            "show (they are listed under the runtime)");
     EXPECT_TRUE(hasLine(run, "  It has 124 of the 132 Glide entry points the library looks for; these 8 are missing:"))
         << run.output;
     std::vector<std::string> expected(std::begin(PartialOmits), std::end(PartialOmits));
@@ -177,11 +216,12 @@ TEST(Checker, ListsExactlyTheEntryPointsAPartialRuntimeLacks) {
 
 TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("undecorated"));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(verdict(run), Yes);
+    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: yes, but the runtime lacks 132 entry points, so the game may "
+                            "not show (they are listed under the runtime)");
     EXPECT_TRUE(hasLine(run, "  It has 0 of the 132 Glide entry points the library looks for; these 132 are missing:"))
         << run.output;
     const std::vector<std::string> missing = missingEntryPoints(run);
@@ -209,14 +249,15 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
         {"text", "This is not a DLL.\r\n", 1, NoRuntime, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
         // Loaded all the same, like a DLL without any Glide entry point.
         {"program", program, 0, Yes,
-         "  Glide2x.dll: there, but it is a 32-bit program, not a DLL: Windows can still load it,"},
+         "  Glide2x.dll: there, but it is a 32-bit program, not a DLL: Windows can still load it, but it is no Glide "
+         "runtime"},
         {"64-bit", wide, 1, NoRuntime, "  Glide2x.dll: there, but it is a 64-bit file; the game needs a 32-bit DLL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
         writeTextFile(systemRuntimeFile(), c.contents);
-        enterFreshCurrentDirectory();
+        enterFreshGameFolder();
 
         const ProgramRun run = runCheckerChangingNothing();
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
@@ -224,6 +265,144 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
         EXPECT_TRUE(hasLine(run, c.line)) << run.output;
         expectLibraryAgrees(run);
     }
+}
+
+// ---- The game's folder ----
+
+const char NoLibraryHere[] =
+    "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder, so the game would load the runtime in the "
+    "system folder directly, and none of these settings would apply; extract all files of the release here.";
+const char AnotherRuntimeHere[] =
+    "Glide2x.dll would attach: no: this folder's Glide2x.dll is another Glide runtime, not this library, so the game "
+    "would load it directly, and none of these settings would apply; move it into the system folder (";
+
+// The build's Glide2x.dll, claiming to be made for x86-64: a 64-bit DLL as
+// far as any reader of its headers can tell.
+std::string sixtyFourBitDll() {
+    std::string dll = readWholeFile(buildDirectory() + "\\Glide2x.dll");
+    const uint32_t header = *reinterpret_cast<const uint32_t*>(&dll[0x3C]);
+    dll[header + 4] = static_cast<char>(0x64);
+    dll[header + 5] = static_cast<char>(0x86);
+    return dll;
+}
+
+struct GameFolderCase {
+    const char* name;
+    void (*prepare)();  // in a fresh, empty folder
+    unsigned long exitCode;
+    const char* verdictStart;
+    std::vector<std::string> lines;  // the game's folder section, whole
+};
+
+void libraryAndRasterizer() { putGameFilesHere(); }
+void nothingHere() {}
+void libraryWithoutRasterizer() {
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+}
+void rasterizerOnly() {
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\rast3dfx.dll").c_str(), "rast3dfx.dll", FALSE));
+}
+void modernRuntimeHere() {
+    rasterizerOnly();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+}
+void folderNamedLikeTheLibrary() {
+    rasterizerOnly();
+    ASSERT_TRUE(CreateDirectoryA("Glide2x.dll", nullptr));
+}
+void programNamedLikeTheLibrary() {
+    rasterizerOnly();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\glide2x-check.exe").c_str(), "Glide2x.dll", FALSE));
+}
+void sixtyFourBitHere() {
+    rasterizerOnly();
+    writeTextFile("Glide2x.dll", sixtyFourBitDll());
+}
+
+const char RasterizerThere[] = "  rast3dfx.dll: there, the game's rasterizer";
+const char RasterizerMissing[] =
+    "  rast3dfx.dll: not there, so this may not be the game's folder (unless the game keeps its rasterizer "
+    "elsewhere): run this where the game's .exe is";
+
+class CheckerGameFolder : public testing::TestWithParam<GameFolderCase> {};
+
+TEST_P(CheckerGameFolder, NamesTheGlide2xDllTheGameWouldLoadAndOnlyThisLibraryIsAYes) {
+    const GameFolderCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
+    auto heading = std::find(run.lines.begin(), run.lines.end(), "The game's folder:");
+    ASSERT_NE(heading, run.lines.end()) << run.output;
+    std::vector<std::string> section;
+    for (auto line = heading + 1; line != run.lines.end() && !line->empty(); ++line) section.push_back(*line);
+    EXPECT_EQ(section, c.lines) << run.output;
+    // First of the findings, before the settings.
+    EXPECT_LT(heading - run.lines.begin(),
+              std::find(run.lines.begin(), run.lines.end(), "Settings, from Glide.ini in this folder:") -
+                  run.lines.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckerGameFolder,
+    testing::Values(
+        GameFolderCase{"ThisLibrary", libraryAndRasterizer, 0, Yes,
+                       {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerThere}},
+        GameFolderCase{"NoGlide2xDll", rasterizerOnly, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerThere}},
+        // The guides of runtimes for modern cards say to copy it next to the
+        // game's .exe, which overwrites this library.
+        GameFolderCase{"ModernRuntime", modernRuntimeHere, 1, AnotherRuntimeHere,
+                       {"  Glide2x.dll: another runtime, not this library: Nightjar Glide Bridge 1.4.2 (Nightjar "
+                        "Graphics Labs)",
+                        RasterizerThere}},
+        GameFolderCase{"SixtyFourBitDll", sixtyFourBitHere, 1,
+                       "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
+                       "cannot load it; extract all files of the release here.",
+                       {"  Glide2x.dll: there, but it is a 64-bit file, not this library", RasterizerThere}},
+        GameFolderCase{"AFolderOfThatName", folderNamedLikeTheLibrary, 1,
+                       "Glide2x.dll would attach: no: this folder's Glide2x.dll is a folder, which the game cannot "
+                       "load; move it away and extract all files of the release here.",
+                       {"  Glide2x.dll: there, but it is a folder", RasterizerThere}},
+        GameFolderCase{"AProgramOfThatName", programNamedLikeTheLibrary, 1,
+                       "Glide2x.dll would attach: no: this folder's Glide2x.dll is a program, not this library; "
+                       "extract all files of the release here.",
+                       {"  Glide2x.dll: there, but it is a program, not this library", RasterizerThere}},
+        // Perhaps not the game's folder, but that alone changes no verdict.
+        GameFolderCase{"NoRasterizer", libraryWithoutRasterizer, 0, Yes,
+                       {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerMissing}},
+        GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}}),
+    [](const testing::TestParamInfo<GameFolderCase>& info) { return std::string(info.param.name); });
+
+TEST(Checker, AnotherRuntimeInTheFolderIsToBeMovedIntoTheSystemFolder) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(verdict(run), std::string(AnotherRuntimeHere) + system + ") and extract all files of the release here.")
+        << run.output;
+}
+
+// Without this library in the folder, what the runtime and the log would
+// still bring is said after it.
+TEST(Checker, NamesWhatWouldStillFailOnceTheFolderIsRight) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(rasterizerOnly());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(verdict(run), NoLibraryHere) << run.output;
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_TRUE(startsWith(run.lines[run.lines.size() - 2],
+                           "With this folder's Glide2x.dll fixed, the game would still show \"Unable to load old "
+                           "DLL\", because there is no Glide2x.dll in the system folder"))
+        << run.output;
 }
 
 // ---- The log ----
@@ -283,6 +462,14 @@ void markedLog(DWORD attributes) {
 void hiddenLog() { markedLog(FILE_ATTRIBUTE_HIDDEN); }
 void systemLog() { markedLog(FILE_ATTRIBUTE_SYSTEM); }
 void hiddenSystemLog() { markedLog(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM); }
+// Hidden and system first: Wine keeps those marks in an extended attribute,
+// which a file already read-only no longer takes.
+void readOnlyHiddenSystemLog() {
+    markedLog(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    SetFileAttributesA(LogName, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    const DWORD all = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_EQ(GetFileAttributesA(LogName) & all, all) << "this file system keeps not all three marks";
+}
 
 class CheckerLog : public testing::TestWithParam<LogCase> {
 protected:
@@ -296,7 +483,7 @@ protected:
 TEST_P(CheckerLog, ReportsWhetherTheLogCouldBeCreatedAndLeavesItAsItWas) {
     const LogCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
     ASSERT_NO_FATAL_FAILURE(c.prepare());
     const std::string logBefore = currentLog();
 
@@ -313,7 +500,13 @@ TEST_P(CheckerLog, ReportsWhetherTheLogCouldBeCreatedAndLeavesItAsItWas) {
     if (agrees) expectLibraryAgrees(run);
 }
 
-const char HowToClearTheMarks[] = "    (clear that in a command prompt in this folder with: attrib -h -s Glide2xLog.txt,";
+const char HowToClearTheMarks[] =
+    "    Clear its marks with attrib -r -h -s Glide2xLog.txt in a command prompt in this folder, or delete the file.";
+
+// The line for a log of an earlier run with these marks.
+#define MARKED_LOG(marks)                                                                                   \
+    "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is " marks ", and Windows " \
+    "does not let the game replace it"
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, CheckerLog,
@@ -328,21 +521,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "  Glide2xLog.txt: cannot be created: another program has it open (is a copy of the game still "
                 "running from this folder?)",
                 WineAgrees::Yes, nullptr},
-        LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is read-only",
-                WineAgrees::WhenReadOnlyIsHonoured, nullptr},
-        LogCase{"Hidden", "full", hiddenLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is hidden, and Windows "
-                "does not let the game replace it",
+        LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog, MARKED_LOG("read-only"),
+                WineAgrees::WhenReadOnlyIsHonoured, HowToClearTheMarks},
+        LogCase{"Hidden", "full", hiddenLog, 1, NoLog, MARKED_LOG("hidden"), WineAgrees::No, HowToClearTheMarks},
+        LogCase{"SystemFile", "full", systemLog, 1, NoLog, MARKED_LOG("a system file"), WineAgrees::No,
+                HowToClearTheMarks},
+        LogCase{"HiddenSystemFile", "full", hiddenSystemLog, 1, NoLog, MARKED_LOG("hidden and a system file"),
                 WineAgrees::No, HowToClearTheMarks},
-        LogCase{"SystemFile", "full", systemLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is a system file, and "
-                "Windows does not let the game replace it",
-                WineAgrees::No, HowToClearTheMarks},
-        LogCase{"HiddenSystemFile", "full", hiddenSystemLog, 1, NoLog,
-                "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is hidden and a system "
-                "file, and Windows does not let the game replace it",
-                WineAgrees::No, HowToClearTheMarks},
+        // Every mark at once: one message names them all, with the one
+        // command that clears them all, also in the verdict.
+        LogCase{"ReadOnlyHiddenSystemFile", "full", readOnlyHiddenSystemLog, 1,
+                "Glide2x.dll would attach: no: the game would show \"Unable to open logging output file\", because "
+                "the Glide2xLog.txt of an earlier run in this folder is read-only, hidden and a system file; clear its "
+                "marks with attrib -r -h -s Glide2xLog.txt in a command prompt in this folder, or delete the file.",
+                MARKED_LOG("read-only, hidden and a system file"), WineAgrees::No, HowToClearTheMarks},
         LogCase{"AFolderOfThatName", "full", folderNamedLikeTheLog, 1, NoLog,
                 "  Glide2xLog.txt: cannot be created: there is a folder of that name here", WineAgrees::Yes, nullptr},
         // Both fail: the runtime's box comes first, the log's is named too.
@@ -354,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
-// not even root.
+// not even root. Nor can this library be put there, so the verdict is the
+// folder's, and the log's box is named after it.
 TEST(Checker, ReportsAFolderThatCannotBeWrittenTo) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
     const char folder[] = "Z:\\sys";
@@ -363,13 +556,18 @@ TEST(Checker, ReportsAFolderThatCannotBeWrittenTo) {
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_TRUE(startsWith(verdict(run), NoLog)) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder"))
+        << run.output;
     EXPECT_TRUE(hasLine(run,
                         "  Glide2xLog.txt: cannot be created: this folder cannot be written to (install the game in a "
                         "folder you can write to)"))
         << run.output;
+    const std::string outcome = libraryOutcome();
+    EXPECT_TRUE(hasLine(run, "With this folder's Glide2x.dll fixed, the game would still show \"" + outcome +
+                                 "\", because Glide2xLog.txt cannot be created in this folder: this folder cannot be "
+                                 "written to (install the game in a folder you can write to)."))
+        << "the library shows \"" << outcome << "\"\n" << run.output;
     EXPECT_FALSE(fileExists(LogName));
-    expectLibraryAgrees(run);
 }
 
 // ---- Glide.ini ----
@@ -385,7 +583,7 @@ class CheckerSettings : public testing::TestWithParam<SettingsCase> {};
 TEST_P(CheckerSettings, ReportsWhatTheLibraryMakesOfGlideIni) {
     const SettingsCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
     if (c.ini != nullptr) writeGlideIni(c.ini);
 
     const ProgramRun run = runCheckerChangingNothing();
@@ -409,7 +607,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=3\r\n",
                      {"  Glide.ini: found", "  Varn Override = 0: the override is off",
                       "  Resolution: not read, the override is off",
-                      "  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped"}},
+                      "  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped",
+                      "  Frame Rate Limit: not set, 0 is used: off, no limit on the frame rate"}},
         SettingsCase{"OverrideOtherThanOne",
                      "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n",
                      {"  Varn Override = 2: only 1 turns it on, so the override is off",
@@ -429,7 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"MirrorFrequencyZeroAndNegative",
                      "[Glide]\r\nMirror Frequency=0\r\n",
                      {"  Mirror Frequency = 0: practically none pass (only one partial read-back in 4294967296)",
-                      "    (read-backs of the full screen height, or 50 pixels wide or less, always pass)"}},
+                      "    (full-height read-backs, and those 50 pixels wide or less, always pass)"}},
         SettingsCase{"MirrorFrequencyNegative",
                      "[Glide]\r\nMirror Frequency=-1\r\n",
                      {"  Mirror Frequency = -1: counts as 4294967295, so practically none pass"}},
@@ -440,9 +639,195 @@ INSTANTIATE_TEST_SUITE_P(
                       "  Resolution: not set, 12 (1024 x 768) is used"}},
         SettingsCase{"MisspeltKey",
                      "[Glide]\r\nVarnOverride=0\r\n",
-                     {"  Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)",
-                      "  Varn Override: not set, 1 is used: the override is on"}}),
+                     {"  Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling).",
+                      "  Varn Override: not set, 1 is used: the override is on"}},
+        // The profile reader takes the first of a key given twice, and only
+        // the first [Glide] section.
+        SettingsCase{"KeyGivenTwice",
+                     "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\nresolution=8\r\n",
+                     {"  Glide.ini gives Resolution more than once under [Glide]: the library reads the first, "
+                      "Resolution=7.",
+                      "  Resolution = 7: 640 x 480"}},
+        SettingsCase{"TwoGlideHeadings",
+                     "[Glide]\r\nResolution=7\r\n[Video]\r\nDepth=16\r\n[Glide]\r\nMirror Frequency=3\r\n",
+                     {"  Glide.ini has a second [Glide] heading: the library reads only what stands under the first.",
+                      "  Resolution = 7: 640 x 480",
+                      "  Mirror Frequency: not set, 1 is used: every partial read-back passes"}},
+        SettingsCase{"FrameRateLimit",
+                     "[Glide]\r\nFrame Rate Limit=60\r\n",
+                     {"  Frame Rate Limit = 60: at most 60 frames a second"}},
+        SettingsCase{"FrameRateLimitOne",
+                     "[Glide]\r\nFrame Rate Limit=1\r\n",
+                     {"  Frame Rate Limit = 1: at most 1 frame a second"}},
+        SettingsCase{"FrameRateLimitHighest",
+                     "[Glide]\r\nFrame Rate Limit=1000\r\n",
+                     {"  Frame Rate Limit = 1000: at most 1000 frames a second"}},
+        SettingsCase{"FrameRateLimitZero",
+                     "[Glide]\r\nFrame Rate Limit=0\r\n",
+                     {"  Frame Rate Limit = 0: off, no limit on the frame rate"}},
+        SettingsCase{"FrameRateLimitNotSet",
+                     "[Glide]\r\nResolution=8\r\n",
+                     {"  Frame Rate Limit: not set, 0 is used: off, no limit on the frame rate"}},
+        SettingsCase{"FrameRateLimitOutOfRange",
+                     "[Glide]\r\nFrame Rate Limit=1001\r\n",
+                     {"  Frame Rate Limit = 1001: not a rate from 1 to 1000, so it is off"}},
+        SettingsCase{"MirrorFrequencyTwo",
+                     "[Glide]\r\nMirror Frequency=2\r\n",
+                     {"  Mirror Frequency = 2: one partial read-back in 2 passes, the other 1 is skipped"}}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// Held open without sharing by another program (an editor that locks it):
+// the library then reads every default, and the checker says why.
+TEST(Checker, AGlideIniAnotherProgramHoldsOpenIsNamedSoNotAsHeadingless) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshGameFolder();
+    writeGlideIni("[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    HANDLE held = CreateFileA("Glide.ini", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const ProgramRun run = runCheckerChangingNothing();
+    readSettings();
+    const WrapperSettings library = wrapperSettings;
+    CloseHandle(held);
+
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_TRUE(hasLine(run, "  Glide.ini: found, but another program has it open: while it does, every setting "
+                             "takes its default"))
+        << run.output;
+    EXPECT_TRUE(hasLine(run, "  Resolution: not read, 12 (1024 x 768) is used")) << run.output;
+    for (const std::string& line : run.lines) EXPECT_EQ(line.find("heading"), std::string::npos) << line;
+    // What the library itself reads meanwhile.
+    EXPECT_EQ(library.resolutionCode, 12);
+    EXPECT_EQ(library.mirrorFrequency, 1);
+}
+
+// The section names are read whole, however many there are.
+TEST(Checker, ALongGlideIniIsReadWhole) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshGameFolder();
+    std::string ini;
+    for (int i = 0; i < 700; ++i) ini += "[Section number " + std::to_string(i) + "]\r\nKey=1\r\n";
+    ini += "[Glide]\r\nResolution=7\r\n";
+    for (int i = 0; i < 700; ++i) ini += "Comment line " + std::to_string(i) + "=not a setting of ours\r\n";
+    writeGlideIni(ini);
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_TRUE(hasLine(run, "  Glide.ini: found")) << run.output;
+    EXPECT_TRUE(hasLine(run, "  Resolution = 7: 640 x 480")) << run.output;
+    EXPECT_TRUE(hasLine(run, "  Glide.ini has \"Comment line 699\" under [Glide], which is not a setting (check its "
+                             "spelling)."))
+        << run.output;
+}
+
+// ---- Folders Windows virtualizes ----
+
+std::string environment(const char* name) {
+    char value[MAX_PATH * 2] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length < sizeof value ? value : "";
+}
+
+// A game's folder under Program Files, and where Windows would keep its
+// files for a standard user with UAC on. Wine virtualizes nothing, so the
+// seam GLIDE2X_ASSUME_STANDARD_USER stands in for that user.
+struct ProgramFilesGame {
+    std::string folder;
+    std::string virtualStore;
+
+    ProgramFilesGame() {
+        const std::string programFiles = environment("ProgramFiles");
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string relative = "\\Glide2x tests\\" + std::string(test->name());
+        folder = programFiles + relative;
+        virtualStore = environment("LOCALAPPDATA") + "\\VirtualStore" + programFiles.substr(2) + relative;
+        removeDirectoryTree(folder);
+        removeDirectoryTree(virtualStore);
+        CreateDirectoryA((programFiles + "\\Glide2x tests").c_str(), nullptr);
+        EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        EXPECT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+    }
+    ~ProgramFilesGame() {
+        SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+        enterFreshCurrentDirectory();
+        removeDirectoryTree(folder);
+        removeDirectoryTree(virtualStore);
+    }
+    void makeVirtualStore() {
+        for (size_t at = virtualStore.find('\\'); at != std::string::npos; at = virtualStore.find('\\', at + 1)) {
+            CreateDirectoryA(virtualStore.substr(0, at).c_str(), nullptr);
+        }
+        ASSERT_TRUE(CreateDirectoryA(virtualStore.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+};
+
+const char VirtualizedLine[] =
+    "  Windows virtualizes this folder for the game (UAC is on and the game runs as a standard user): what the game "
+    "writes here goes to your VirtualStore, and it reads a file from there first:";
+
+TEST(Checker, UnderProgramFilesAStandardUsersGameReadsTheVirtualStoresGlideIniFirst) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    ProgramFilesGame game;
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.makeVirtualStore());
+    writeTextFile(game.virtualStore + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes) << run.output;
+    for (const std::string& line :
+         {std::string(VirtualizedLine), "    " + game.virtualStore,
+          std::string("Settings, from the Glide.ini in your VirtualStore, which the game reads first:"),
+          "  " + game.virtualStore + "\\Glide.ini", std::string("  Resolution = 7: 640 x 480"),
+          std::string("  Mirror Frequency = 3: one partial read-back in 3 passes, the other 2 are skipped"),
+          std::string("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:"),
+          "  " + game.virtualStore + "\\Glide2xLog.txt",
+          std::string("  Glide2xLog.txt: not there yet; it can be created (this check left none behind)")}) {
+        EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+    }
+    EXPECT_FALSE(fileExists(game.virtualStore + "\\Glide2xLog.txt"));
+}
+
+TEST(Checker, UnderProgramFilesWithoutAVirtualStoreCopyTheFoldersGlideIniIsRead) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    ProgramFilesGame game;
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), Yes) << run.output;
+    for (const std::string& line :
+         {std::string(VirtualizedLine), std::string("Settings, from Glide.ini in this folder:"),
+          std::string("  Resolution = 8: 800 x 600"),
+          std::string("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:"),
+          std::string("  Glide2xLog.txt: not there yet; Windows creates it, and its folder, when the game starts")}) {
+        EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+    }
+    EXPECT_FALSE(fileExists(game.virtualStore)) << "the check made the VirtualStore's folder";
+}
+
+// Plain Wine runs every program elevated: nothing is virtualized, and the
+// library's own reading is the folder's.
+TEST(Checker, UnderProgramFilesWithoutTheStandardUserNothingIsVirtualized) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    ProgramFilesGame game;
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.makeVirtualStore());
+    writeTextFile(game.virtualStore + "\\Glide.ini", "[Glide]\r\nResolution=7\r\n");
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(verdict(run), Yes) << run.output;
+    EXPECT_TRUE(hasLine(run, "  Resolution = 8: 800 x 600")) << run.output;
+    EXPECT_TRUE(hasLine(run, "The log, Glide2xLog.txt in this folder:")) << run.output;
+    for (const std::string& line : run.lines) EXPECT_EQ(line.find("VirtualStore"), std::string::npos) << line;
+    readSettings();
+    EXPECT_EQ(wrapperSettings.resolutionCode, 8);
+}
 
 // ---- Folder names outside the ANSI code page ----
 
@@ -458,6 +843,7 @@ class CheckerFolderName : public testing::TestWithParam<FolderNameCase> {};
 TEST_P(CheckerFolderName, FindsGlideIniAndNamesTheFolderAsItIs) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
     const std::wstring game = enterFreshCurrentDirectory(utf16(GetParam().folder));
+    ASSERT_NO_FATAL_FAILURE(putGameFilesHere());
     BOOL lossy = FALSE;
     char ansi[MAX_PATH * 2];
     WideCharToMultiByte(CP_ACP, 0, game.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy);
@@ -507,8 +893,9 @@ TEST(Checker, AFolderPathTooLongForGlideIniMeansEveryDefault) {
     // The lines for a folder path of `length` characters, too long.
     auto tooLong = [](const std::string& length) {
         return std::vector<std::string>{
-            "  Glide.ini: not read, the path of this folder is too long (" + length + " characters, at most 249 fit),",
-            "    so every setting takes its default", "  Varn Override: not read, 1 is used: the override is on",
+            "  Glide.ini: not read, the path of this folder is too long (" + length +
+                " characters, at most 249 fit), so every setting takes its default",
+            "  Varn Override: not read, 1 is used: the override is on",
             "  Resolution: not read, 12 (1024 x 768) is used"};
     };
     const Case cases[] = {
@@ -522,8 +909,10 @@ TEST(Checker, AFolderPathTooLongForGlideIniMeansEveryDefault) {
         writeGlideIni("[Glide]\r\nVarn Override=0\r\n");
 
         const ProgramRun run = runCheckerChangingNothing();
-        EXPECT_EQ(run.exitCode, 0u) << run.output;
-        EXPECT_EQ(verdict(run), Yes) << run.output;
+        // No Glide2x.dll fits in such a folder beside the game's files.
+        EXPECT_EQ(run.exitCode, 1u) << run.output;
+        EXPECT_TRUE(startsWith(verdict(run), "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder"))
+            << run.output;
         for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
 
         // The library's own reader, here in the same folder, agrees.
@@ -544,6 +933,31 @@ TEST(Checker, ImportsOnlySystemDllsAndNeverTheLibrary) {
     for (const std::string& dll : checker.importedDlls) {
         EXPECT_NE(lstrcmpiA(dll.c_str(), "Glide2x.dll"), 0) << "the checker must never load a Glide2x.dll";
         EXPECT_TRUE(fileExists(std::string(system) + "\\" + dll)) << dll << " is no system DLL";
+    }
+}
+
+// The program's own manifest, as Windows reads it before the program runs.
+std::string manifestOf(const std::string& path) {
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) return "<not loaded>";
+    std::string text = "<none>";
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    if (resource != nullptr) {
+        const void* data = LockResource(LoadResource(module, resource));
+        if (data != nullptr) text.assign(static_cast<const char*>(data), SizeofResource(module, resource));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+// Without a manifest, Windows would virtualize the checker's own probes
+// under Program Files, and not the window's: both ask to run as invoked.
+TEST(Checker, RunsUnderTheSameManifestRulesAsTheSettingsWindow) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    for (const char* program : {"glide2x-check.exe", "glide2x-setup.exe"}) {
+        const std::string manifest = manifestOf(buildDirectory() + "\\" + program);
+        EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos)
+            << program << ":\n" << manifest;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "findings/folder_findings.h"
 #include "glide2x_version.h"
+#include "tests/support/checker_run.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"
 
@@ -76,9 +77,9 @@ TEST_P(RuntimeVersion, TheCheckerNamesTheRuntimeAndKeepsItsVerdict) {
     } else {
         ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
     }
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
 
-    const ProgramRun run = runBuildProgram("glide2x-check.exe", "");
+    const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_FALSE(run.hung);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), c.verdictStart)) << run.output;
@@ -86,7 +87,7 @@ TEST_P(RuntimeVersion, TheCheckerNamesTheRuntimeAndKeepsItsVerdict) {
 
     // The library itself, in the same place, does what the verdict says.
     const ProgramRun probe = runProbe("load");
-    EXPECT_EQ(probeValue(probe, "host") == "1", verdict(run) == Yes) << probe.output;
+    EXPECT_EQ(probeValue(probe, "host") == "1", startsWith(verdict(run), Yes)) << probe.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                            0,
                            Yes,
                            {ThereA32BitDll, NotACopy, "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)",
+                            AllEntryPoints}},
+        // It keeps 3dfx's company name, but names a product of its own: it is
+        // named, and no Voodoo card is asked for.
+        RuntimeVersionCase{"ModernRuntimeWithTheVendorsCompanyName",
+                           "vendorname",
+                           0,
+                           Yes,
+                           {ThereA32BitDll, NotACopy, "  Runtime: Kestrel Glide 9x 0.4.2025.23 (3Dfx Interactive, Inc.)",
                             AllEntryPoints}},
         RuntimeVersionCase{"VoodooRuntime",
                            "voodoo",
@@ -130,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 // same Runtime line and note are in its runtime section.
 TEST(RuntimeVersion, TheFolderFindingsHoldTheRuntimeLineAndNote) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("voodoo"));
-    enterFreshCurrentDirectory();
+    enterFreshGameFolder();
 
     const FolderFindings findings = findFolderFindings();
     const std::vector<std::string>& lines = findings.runtime.lines;

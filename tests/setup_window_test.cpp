@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "findings/text.h"
 #include "setup/resource.h"
+#include "tests/support/checker_run.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
@@ -23,7 +24,7 @@ const char NoChangesStatus[] = "";
 // ---- Opening ----
 
 TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
-    const std::string folder = enterFreshCurrentDirectory();
+    const std::string folder = enterFreshGameFolder();
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
 
@@ -97,22 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"AllAccepted", "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n", true,
                     "800 x 600", "3", nullptr},
         OpeningCase{"ResolutionNotAccepted", "[Glide]\r\nResolution=99\r\n", true, "1024 x 768", "1",
-                    "Resolution=99 is not accepted; the library uses 1024 x 768"},
+                    "Resolution=99 is not accepted; the library uses 1024 x 768."},
         OpeningCase{"OverrideOff", "[Glide]\r\nVarn Override=0\r\nResolution=13\r\n", false, "1280 x 1024", "1",
                     nullptr},
         OpeningCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n", false, "800 x 600",
-                    "1", "Varn Override=2: only 1 turns it on, so the library takes it as off"},
+                    "1", "Varn Override=2: only 1 turns it on, so the library takes it as off."},
         OpeningCase{"OverrideOffResolutionNotAccepted", "[Glide]\r\nVarn Override=0\r\nResolution=10\r\n", false,
-                    "1024 x 768", "1", "Resolution=10 is not accepted; the library uses 1024 x 768"},
+                    "1024 x 768", "1", "Resolution=10 is not accepted; the library uses 1024 x 768."},
         OpeningCase{"TextAfterTheNumber", "[Glide]\r\nResolution= 7 px\r\n", true, "640 x 480", "1",
-                    "Resolution=\"7 px\" is read as 7; the library uses 640 x 480"},
+                    "Resolution=\"7 px\" is read as 7; the library uses 640 x 480."},
         OpeningCase{"MirrorFrequencyZero", "[Glide]\r\nMirror Frequency=0\r\n", true, "1024 x 768", "0", nullptr},
         OpeningCase{"MirrorFrequencyNegative", "[Glide]\r\nMirror Frequency=-1\r\n", true, "1024 x 768",
-                    "4294967295", "Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes"},
+                    "4294967295", "Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes."},
         OpeningCase{"NoGlideHeading", "[Video]\r\nVarn Override=0\r\nResolution=8\r\n", true, "1024 x 768", "1",
-                    "Glide.ini has no [Glide] heading: the library uses every default"},
+                    "Glide.ini has no [Glide] heading: the library uses every default."},
         OpeningCase{"MisspeltKey", "[Glide]\r\nVarnOverride=0\r\n", true, "1024 x 768", "1",
-                    "Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)"}),
+                    "Glide.ini has \"VarnOverride\" under [Glide], which is not a setting (check its spelling)."}),
     [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupWindow, TellsWhenTheFolderGivenDoesNotExist) {
@@ -243,7 +244,7 @@ TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
 }
 
 TEST(SetupWindow, RefreshesTheFindingsAfterASave) {
-    const std::string folder = enterFreshCurrentDirectory();
+    const std::string folder = enterFreshGameFolder();
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
     ASSERT_EQ(window.text(IDC_VERDICT), "The game will start with Glide2x.dll.");
@@ -546,6 +547,7 @@ class SetupWindowFolderName : public testing::TestWithParam<FolderNameCase> {};
 // there, where the library then reads the new values.
 TEST_P(SetupWindowFolderName, ShowsReadsAndSavesTheFolder) {
     const std::wstring wideFolder = enterFreshCurrentDirectory(GetParam().folder);
+    putGameFilesHere();
     const std::string folder = utf8(wideFolder);
     writeGlideIni("[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n");
     SetupWindow window;

@@ -196,7 +196,7 @@ struct VendorCase {
 
 class OriginalVoodooRuntime : public testing::TestWithParam<VendorCase> {};
 
-TEST_P(OriginalVoodooRuntime, IsToldByTheCompanyAlone) {
+TEST_P(OriginalVoodooRuntime, IsToldByTheWholeVersionInformation) {
     const VendorCase& c = GetParam();
     EXPECT_EQ(isOriginalVoodooRuntime(c.info), c.voodoo);
     const std::vector<std::string> lines = runtimeVersionLines(c.info);
@@ -226,6 +226,19 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         VendorCase{"CompanyThatOnlyMentionsThreeDfx", versionInfo("Friends of 3dfx Interactive", "Glide", "", "1", ""),
                    false},
+        VendorCase{"VoodooTwoDescription",
+                   versionInfo("3Dfx Interactive, Inc.", "Glide(tm) for Voodoo2", "Glide 2.x Runtime Library", "2.53", ""),
+                   true},
+        // Runtimes for modern cards that keep 3dfx's company name for the
+        // games' sake, but name their own product.
+        VendorCase{"ModernRuntimeKeepingTheCompanyName",
+                   versionInfo("3Dfx Interactive, Inc.", "Kestrel Glide 9x", "Glide 2.x for modern graphics cards",
+                               "2.48.00.0455", "0.4.2025.23"),
+                   false},
+        VendorCase{"ProductOfItsOwnInTheDescriptionOnly",
+                   versionInfo("3dfx Interactive, Inc.", "Glide", "Glide wrapper over Direct3D", "2.43", ""), false},
+        // Nothing names what it is: say nothing about Voodoo cards.
+        VendorCase{"CompanyAloneNamesNothing", versionInfo("3dfx Interactive, Inc.", "", "", "2.43", ""), false},
         VendorCase{"NotFound", VersionInfo{false, false, {0, 0, 0, 0}, {0, 0, 0, 0}, "", "", "", "", "", ""}, false}),
     [](const testing::TestParamInfo<VendorCase>& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "setup/resource.h"
+#include "tests/support/checker_run.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
@@ -35,8 +36,8 @@ TEST(Wow64, TheTestRunsUnderWow64) {
 }
 
 TEST(Wow64, TheCheckerNamesSysWow64AsTheSystemFolder) {
-    enterFreshCurrentDirectory();
-    const ProgramRun run = runBuildProgram("glide2x-check.exe", "");
+    enterFreshGameFolder();
+    const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     const auto line = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
         return l.compare(0, 16, "  System folder:") == 0;
@@ -47,7 +48,7 @@ TEST(Wow64, TheCheckerNamesSysWow64AsTheSystemFolder) {
 }
 
 TEST(Wow64, TheWindowNamesSysWow64AsTheSystemFolder) {
-    const std::string folder = enterFreshCurrentDirectory();
+    const std::string folder = enterFreshGameFolder();
     StartedProgram program;
     startBuildProgram(program, "glide2x-setup.exe", "\"" + folder + "\"");
     HWND dialog = waitForWindowOf(program.processId, "#32770", nullptr, 20000);
@@ -58,6 +59,85 @@ TEST(Wow64, TheWindowNamesSysWow64AsTheSystemFolder) {
     ASSERT_NE(start, std::string::npos) << findings;
     EXPECT_TRUE(namesSysWow64(findings.substr(start, findings.find('\r', start) - start))) << findings;
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
+}
+
+// Another runtime's Glide2x.dll in the game's folder belongs in SysWOW64.
+TEST(Wow64, AnotherRuntimeInTheGamesFolderIsSentToSysWow64) {
+    enterFreshCurrentDirectory();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+    const ProgramRun run = runCheckerInCurrentDirectory();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_TRUE(namesSysWow64(run.lines.back())) << run.output;
+    EXPECT_NE(run.lines.back().find("move it into the system folder ("), std::string::npos) << run.output;
+}
+
+// The window shows the checker's findings of the game's folder, first, and
+// its verdict.
+TEST(Wow64, TheWindowShowsTheGameFoldersFindingsFirst) {
+    const std::string folder = enterFreshCurrentDirectory();
+    StartedProgram program;
+    startBuildProgram(program, "glide2x-setup.exe", "\"" + folder + "\"");
+    HWND dialog = waitForWindowOf(program.processId, "#32770", nullptr, 20000);
+    ASSERT_NE(dialog, nullptr) << "glide2x-setup.exe showed no window";
+
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game would not start: see why below.");
+    const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
+    const size_t section = findings.find("The game's folder:\r\n  Glide2x.dll: not there\r\n");
+    EXPECT_NE(section, std::string::npos) << findings;
+    EXPECT_LT(section, findings.find("The Glide runtime, Glide2x.dll in the system folder:")) << findings;
+    EXPECT_NE(findings.find("Glide2x.dll would attach: no: there is no Glide2x.dll in this folder, so the game would "
+                            "load the runtime in the system folder directly"),
+              std::string::npos)
+        << findings;
+}
+
+// Under Program Files (x86), for a standard user with UAC on (the seam
+// stands in for one), the window shows the VirtualStore's Glide.ini, which
+// the game reads first, and says where the log goes.
+TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
+    char programFiles[MAX_PATH] = "";
+    char localAppData[MAX_PATH] = "";
+    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
+    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
+    EXPECT_NE(std::string(programFiles).find("(x86)"), std::string::npos) << programFiles;
+    const std::string folder = std::string(programFiles) + "\\Glide2x window test";
+    const std::string store = std::string(localAppData) + "\\VirtualStore" + (programFiles + 2) + "\\Glide2x window test";
+    removeDirectoryTree(folder);
+    removeDirectoryTree(store);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    for (size_t at = store.find('\\'); at != std::string::npos; at = store.find('\\', at + 1)) {
+        CreateDirectoryA(store.substr(0, at).c_str(), nullptr);
+    }
+    ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
+    writeTextFile(store + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+    StartedProgram program;
+    startBuildProgram(program, "glide2x-setup.exe", "\"" + folder + "\"");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+    HWND dialog = waitForWindowOf(program.processId, "#32770", nullptr, 20000);
+    ASSERT_NE(dialog, nullptr) << "glide2x-setup.exe showed no window";
+
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_RESOLUTION)), "640 x 480");
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_MIRROR)), "3");
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NOTES)),
+              "The game reads the Glide.ini in your VirtualStore, not this folder's: " + store + "\\Glide.ini");
+    EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
+    const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
+    EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " +
+                            store + "\\Glide2xLog.txt"),
+              std::string::npos)
+        << findings;
+    EXPECT_NE(findings.find("Windows virtualizes this folder for the game"), std::string::npos) << findings;
+
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    waitForExit(program, 20000, nullptr);
+    enterFreshCurrentDirectory();
+    removeDirectoryTree(folder);
+    removeDirectoryTree(store);
 }
 
 }  // namespace

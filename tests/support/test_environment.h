@@ -41,9 +41,10 @@ void writeGlideIni(const std::string& text);
 std::string currentLog();
 
 // Puts a runtime into the system directory as Glide2x.dll: "full",
-// "partial", "undecorated", "trivial", "modern" and "voodoo" are stand-ins
-// ("modern" and "voodoo" with the version information of a runtime for
-// modern cards and of 3dfx's own), "self" a copy of this library, "none"
+// "partial", "undecorated", "trivial", "modern", "vendorname" and "voodoo"
+// are stand-ins ("modern" and "voodoo" with the version information of a
+// runtime for modern cards and of 3dfx's own, "vendorname" of a runtime for
+// modern cards that keeps 3dfx's company name), "self" a copy of this library, "none"
 // removes it. Only for tests that run in the variants
 // prefix, which ctest never runs two at a time.
 void installRuntime(const std::string& variant);
