@@ -46,7 +46,7 @@ std::vector<std::string> unknownKeys(const wchar_t* path) {
         while (!key.empty() && (key.back() == L' ' || key.back() == L'\t')) key.pop_back();
         if (key.empty() || key[0] == L';') continue;
         if (lstrcmpiW(key.c_str(), OverrideKeyW) == 0 || lstrcmpiW(key.c_str(), ResolutionKeyW) == 0 ||
-            lstrcmpiW(key.c_str(), MirrorFrequencyKeyW) == 0) {
+            lstrcmpiW(key.c_str(), MirrorFrequencyKeyW) == 0 || lstrcmpiW(key.c_str(), FrameRateLimitKeyW) == 0) {
             continue;
         }
         keys.push_back(utf8(key));
