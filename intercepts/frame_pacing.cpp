@@ -62,9 +62,9 @@ extern "C" void __stdcall pacedBufferSwap(FxU32 swapInterval) {
     __atomic_store_n(&lastSwapReturned, counterTicks(), __ATOMIC_RELEASE);
 }
 
-bool startFramePacingAt(int32_t limit, void* realSwap, bool mayUseHighResolutionTimer) {
+bool startFramePacingAt(int32_t limit, void* realSwap, uint32_t sleepWays) {
     if (limit <= 0 || realSwap == nullptr) return false;
-    if (!preparePreciseWaits(mayUseHighResolutionTimer)) return false;
+    if (!preparePreciseWaits(sleepWays)) return false;
     const int64_t perSecond = counterTicksPerSecond();
     framePacing.limit = limit;
     framePacing.period = perSecond;
@@ -79,7 +79,8 @@ bool startFramePacingAt(int32_t limit, void* realSwap, bool mayUseHighResolution
 void startFramePacing() {
     // A runtime without grBufferSwap keeps the export's fallback: there is
     // nothing to pace.
-    if (startFramePacingAt(wrapperSettings.frameRateLimit, EntryPointTable[ep_grBufferSwap].realAddress, true)) {
+    if (startFramePacingAt(wrapperSettings.frameRateLimit, EntryPointTable[ep_grBufferSwap].realAddress,
+                           EverySleepWay)) {
         passThroughTarget[ep_grBufferSwap] = reinterpret_cast<void*>(&pacedBufferSwap);
     }
 }

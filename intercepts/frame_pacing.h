@@ -11,9 +11,9 @@ void startFramePacing();
 
 // The same for a given limit and swap entry; the settings' limit is already
 // normalised (1 to 1000, else 0: off). Answers whether pacing is on.
-// mayUseHighResolutionTimer: false waits as on a Windows without the
-// high-resolution waitable timer.
-bool startFramePacingAt(int32_t limit, void* realSwap, bool mayUseHighResolutionTimer);
+// sleepWays: the ways of sleeping the waits may look for (SleepWays in
+// intercepts/precise_wait.h); fewer wait as on an older Windows.
+bool startFramePacingAt(int32_t limit, void* realSwap, uint32_t sleepWays);
 
 // grBufferSwap while the limit is on: waits until the swap's deadline, then
 // passes it on unchanged. Safe from any thread, several at a time.

@@ -1,8 +1,8 @@
 // The frame pacing's waits. Windows wakes a sleeper somewhat late, by how
-// much depends on the version and the timer it sleeps on, so each wait sleeps
+// much depends on the version and the way it sleeps, so each wait sleeps
 // until that much before its deadline and watches the counter for the rest.
-// How late sleeps wake is learnt as they happen: a little more than most of
-// them, so that the watching stays short and the deadline is rarely missed.
+// How late sleeps wake is learnt as they happen: a little more than nearly
+// all of them, so that the deadline is rarely missed and the watching short.
 #include "intercepts/precise_wait.h"
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 typedef HANDLE(WINAPI* CreateWaitableTimerExWEntry)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
 typedef BOOL(WINAPI* SetWaitableTimerEntry)(HANDLE, const LARGE_INTEGER*, LONG, PTIMERAPCROUTINE, LPVOID, BOOL);
 typedef UINT(WINAPI* TimeBeginPeriodEntry)(UINT);
+typedef LONG(WINAPI* DelayExecutionEntry)(BOOLEAN, const LARGE_INTEGER*);
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION: older Windows refuse the flag, and
 // then the waits sleep instead.
@@ -22,17 +23,29 @@ struct PreciseWaits {
     int32_t longestLateness; // a tenth of a second: what the lateness is held to
     HANDLE timer;            // the high-resolution timer, or null
     SetWaitableTimerEntry setTimer;
+    DelayExecutionEntry delayExecution;  // what Sleep calls, in 100 ns rather than whole ms; or null
 };
 
-static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr};
+static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr, nullptr};
+
+// The two ways to sleep: on the high-resolution timer, and as Sleep does.
+// Which wakes closer to its time depends on the system (under Wine, the
+// second, whose timer wakes on whole milliseconds), so
+// the first sleeps take each way in turn, and from then on each sleep takes
+// the way that has lately woken the less late.
+enum SleepWay : int { OnTimer = 0, OnSleep = 1, SleepWayCount = 2 };
+enum : LONG { TrialSleeps = 8 };
 
 // Set while one thread's wait has the timer: a thread that finds it taken
-// sleeps instead of waiting for it.
+// sleeps the other way instead of waiting for it.
 static volatile LONG timerTaken = 0;
 // Set once the 1 ms system timer resolution has been asked for.
 static volatile LONG finerSleepsAsked = 0;
-// How late, in ticks, sleeps have been waking lately.
-static volatile LONG sleepLateness = 0;
+// Sleeps made since the waits were prepared.
+static volatile LONG sleepsMade = 0;
+// How late, in ticks, each way's sleeps have been waking lately; -1 until it
+// has slept once.
+static volatile LONG sleepLateness[SleepWayCount] = {-1, -1};
 
 int64_t counterTicks() {
     LARGE_INTEGER now;
@@ -57,7 +70,7 @@ static HANDLE createHighResolutionTimer(SetWaitableTimerEntry* setTimer) {
     return create(nullptr, nullptr, HighResolutionTimerFlag, TIMER_MODIFY_STATE | SYNCHRONIZE);
 }
 
-bool preparePreciseWaits(bool mayUseHighResolutionTimer) {
+bool preparePreciseWaits(uint32_t ways) {
     LARGE_INTEGER frequency;
     if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return false;
     if (preciseWaits.timer != nullptr) CloseHandle(preciseWaits.timer);
@@ -68,16 +81,25 @@ bool preparePreciseWaits(bool mayUseHighResolutionTimer) {
     prepared.latenessStep = static_cast<int32_t>(frequency.QuadPart / 100000 > 0 ? frequency.QuadPart / 100000 : 1);
     prepared.longestLateness = static_cast<int32_t>(frequency.QuadPart / 10 < 0x7FFFFFFF ? frequency.QuadPart / 10
                                                                                           : 0x7FFFFFFF);
-    if (mayUseHighResolutionTimer) prepared.timer = createHighResolutionTimer(&prepared.setTimer);
+    if (ways & HighResolutionTimerWay) prepared.timer = createHighResolutionTimer(&prepared.setTimer);
+    // Sleep's own way in, which takes a time finer than its milliseconds;
+    // looked up, as Windows that have it do not list it for programs.
+    HMODULE ntdll = (ways & FineSleepWay) ? GetModuleHandleA("ntdll.dll") : nullptr;
+    if (ntdll != nullptr) {
+        prepared.delayExecution = reinterpret_cast<DelayExecutionEntry>(
+            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
+    }
     preciseWaits = prepared;
-    // A first guess of a millisecond, soon corrected by the sleeps themselves.
-    InterlockedExchange(&sleepLateness, static_cast<LONG>(prepared.shortestSleep));
+    InterlockedExchange(&sleepsMade, 0);
+    for (volatile LONG& lateness : sleepLateness) InterlockedExchange(&lateness, -1);
     return true;
 }
 
 // Without the high-resolution timer a sleep lasts whole ticks of the system
-// timer, 15.6 ms unless a program asked for finer ones; the library asks for
-// 1 ms, once, and only when it is about to sleep that way.
+// timer, 15.6 ms unless a program asked for finer ones; the library then asks
+// for 1 ms, once, and only when it is about to sleep. (Where the timer is
+// there, Sleep is only tried as it comes: a system that needs finer ticks
+// for it shows so, and the timer is taken.)
 static void askForFinerSleeps() {
     if (InterlockedExchange(&finerSleepsAsked, 1) != 0) return;
     HMODULE multimedia = LoadLibraryA("winmm.dll");
@@ -87,11 +109,27 @@ static void askForFinerSleeps() {
     if (beginPeriod != nullptr) beginPeriod(1);
 }
 
-// Sleeps for about `ticks` (at least shortestSleep) and answers the ticks it
-// asked Windows for, which the sleep cannot end before.
-static int64_t sleepFor(int64_t ticks) {
+// The way the next sleep takes: each in turn for the first sleeps, then the
+// one that has lately woken the less late.
+static SleepWay nextSleepWay() {
+    if (preciseWaits.timer == nullptr) return OnSleep;
+    if (sleepsMade < TrialSleeps) return sleepsMade % 2 == 0 ? OnTimer : OnSleep;
+    return sleepLateness[OnSleep] < sleepLateness[OnTimer] ? OnSleep : OnTimer;
+}
+
+// How late a sleep of that way is expected to wake; a millisecond until it
+// has slept once.
+static int64_t expectedLateness(SleepWay way) {
+    const LONG lateness = sleepLateness[way];
+    return lateness < 0 ? preciseWaits.shortestSleep : lateness;
+}
+
+// Sleeps for about `ticks` (at least shortestSleep), the given way if it can;
+// answers the ticks it asked Windows for, which the sleep cannot end before,
+// and the way it took.
+static int64_t sleepFor(int64_t ticks, SleepWay* way) {
     const int64_t perSecond = preciseWaits.ticksPerSecond;
-    if (preciseWaits.timer != nullptr && InterlockedExchange(&timerTaken, 1) == 0) {
+    if (*way == OnTimer && InterlockedExchange(&timerTaken, 1) == 0) {
         LARGE_INTEGER due;
         due.QuadPart = -(ticks * 10000000 / perSecond);  // relative, in 100 ns
         const DWORD bound = static_cast<DWORD>(ticks * 1000 / perSecond) + 100;
@@ -100,37 +138,48 @@ static int64_t sleepFor(int64_t ticks) {
         InterlockedExchange(&timerTaken, 0);
         if (set) return -due.QuadPart * perSecond / 10000000;
     }
-    askForFinerSleeps();
+    *way = OnSleep;
+    if (preciseWaits.timer == nullptr) askForFinerSleeps();
+    if (preciseWaits.delayExecution != nullptr) {
+        LARGE_INTEGER delay;
+        delay.QuadPart = -(ticks * 10000000 / perSecond);  // relative, in 100 ns
+        if (preciseWaits.delayExecution(FALSE, &delay) >= 0) return -delay.QuadPart * perSecond / 10000000;
+    }
     const DWORD milliseconds = static_cast<DWORD>(ticks * 1000 / perSecond);
     Sleep(milliseconds);
     return static_cast<int64_t>(milliseconds) * perSecond / 1000;
 }
 
-// Learns how late a sleep woke: a late one raises the figure at once by a
-// good part of its excess, an early one lowers it by one small step, so that
-// it settles where about one sleep in ten wakes later than it.
-static void noteLateness(int64_t late) {
-    int64_t lateness = sleepLateness;
+// Learns how late a sleep of that way woke: the first sets the figure; then
+// a later one raises it at once by 49 small steps or a quarter of its excess,
+// an earlier one lowers it by one step, so that it settles where about one
+// sleep in fifty wakes later than it: those few are what make a frame late.
+static void noteLateness(SleepWay way, int64_t late) {
+    int64_t lateness = sleepLateness[way];
     const int64_t step = preciseWaits.latenessStep;
-    if (late > lateness) {
+    if (lateness < 0) {
+        lateness = late;
+    } else if (late > lateness) {
         const int64_t raise = (late - lateness) / 4;
-        lateness += raise > 9 * step ? raise : 9 * step;
+        lateness += raise > 49 * step ? raise : 49 * step;
     } else {
         lateness -= step;
     }
     if (lateness < 0) lateness = 0;
     if (lateness > preciseWaits.longestLateness) lateness = preciseWaits.longestLateness;
-    InterlockedExchange(&sleepLateness, static_cast<LONG>(lateness));
+    InterlockedExchange(&sleepLateness[way], static_cast<LONG>(lateness));
 }
 
 void waitUntil(int64_t deadline) {
     if (preciseWaits.ticksPerSecond == 0) return;  // not prepared: no counter to wait on
     for (;;) {
         const int64_t now = counterTicks();
-        const int64_t asleep = deadline - now - sleepLateness;
+        SleepWay way = nextSleepWay();
+        const int64_t asleep = deadline - now - expectedLateness(way);
         if (asleep < preciseWaits.shortestSleep) break;
-        const int64_t asked = sleepFor(asleep);
-        noteLateness(counterTicks() - now - asked);
+        InterlockedIncrement(&sleepsMade);
+        const int64_t asked = sleepFor(asleep, &way);
+        noteLateness(way, counterTicks() - now - asked);
     }
     while (counterTicks() < deadline) __asm__ __volatile__("pause");
 }

@@ -6,16 +6,26 @@
 // The performance counter now, in its own ticks.
 int64_t counterTicks();
 
-// Makes the waits ready; false when the machine has no performance counter,
-// and then nothing may be waited for. mayUseHighResolutionTimer: look for
-// Windows' high-resolution waitable timer (Windows 10 1803 and later); false
-// sleeps instead, as on a Windows without one. Called once, before any wait.
-bool preparePreciseWaits(bool mayUseHighResolutionTimer);
+// The ways of sleeping the waits may look for: Windows' high-resolution
+// waitable timer (Windows 10 1803 and later), and the sleep in 100 ns that
+// Sleep itself calls (Windows NT). Without either they sleep in whole
+// milliseconds, as on the oldest Windows.
+enum SleepWays : uint32_t {
+    PlainSleepOnly = 0,
+    HighResolutionTimerWay = 1,
+    FineSleepWay = 2,
+    EverySleepWay = HighResolutionTimerWay | FineSleepWay,
+};
+
+// Makes the waits ready, with whichever of `ways` this Windows has; false
+// when the machine has no performance counter, and then nothing may be
+// waited for. Called once, before any wait.
+bool preparePreciseWaits(uint32_t ways);
 
 // Ticks of the counter in one second (0 before preparePreciseWaits).
 int64_t counterTicksPerSecond();
 
-// Whether the sleeps go through the high-resolution waitable timer.
+// Whether the waits have the high-resolution waitable timer to sleep on.
 bool waitsUseHighResolutionTimer();
 
 // Returns once the counter has reached deadline (at once for one that has

@@ -31,7 +31,7 @@ double milliseconds(int64_t ticks) {
 
 struct WaitCase {
     const char* name;
-    bool highResolutionTimer;
+    uint32_t ways;  // SleepWays
 };
 
 class FramePacingAloneWaits : public testing::TestWithParam<WaitCase> {};
@@ -39,11 +39,10 @@ class FramePacingAloneWaits : public testing::TestWithParam<WaitCase> {};
 
 TEST_P(FramePacingAloneWaits, PaceFiftyFastSwapsAtTheLimit) {
     const WaitCase& c = GetParam();
-    ASSERT_TRUE(startFramePacingAt(100, fakeSwapAddress(), c.highResolutionTimer));
-    if (c.highResolutionTimer && !waitsUseHighResolutionTimer()) {
-        GTEST_SKIP() << "this Windows has no high-resolution waitable timer";
+    ASSERT_TRUE(startFramePacingAt(100, fakeSwapAddress(), c.ways));
+    if ((c.ways & HighResolutionTimerWay) == 0) {
+        EXPECT_FALSE(waitsUseHighResolutionTimer());
     }
-    EXPECT_EQ(waitsUseHighResolutionTimer(), c.highResolutionTimer);
     swapTicks.clear();
     for (uint32_t i = 0; i < 50; ++i) pacedBufferSwap(i);
 
@@ -57,20 +56,22 @@ TEST_P(FramePacingAloneWaits, PaceFiftyFastSwapsAtTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FramePacingAloneWaits,
-                         testing::Values(WaitCase{"HighResolutionTimer", true}, WaitCase{"Sleep", false}),
+                         testing::Values(WaitCase{"EveryWay", EverySleepWay},
+                                         WaitCase{"WithoutTheHighResolutionTimer", FineSleepWay},
+                                         WaitCase{"WholeMillisecondSleepsOnly", PlainSleepOnly}),
                          [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 // Without the high-resolution timer a sleep lasts whole ticks of the system
 // timer: the pacing asks for 1 ms ticks, from winmm.dll, looked up only then.
 TEST(FramePacingAlone, SleepingAsksForMillisecondTicksOnlyWhenItSleeps) {
     ASSERT_EQ(GetModuleHandleA("winmm.dll"), nullptr) << "nothing else loads it here";
-    ASSERT_TRUE(startFramePacingAt(200, fakeSwapAddress(), true));
+    ASSERT_TRUE(startFramePacingAt(200, fakeSwapAddress(), EverySleepWay));
     for (int i = 0; i < 3; ++i) pacedBufferSwap(1);
     if (waitsUseHighResolutionTimer()) {
         EXPECT_EQ(GetModuleHandleA("winmm.dll"), nullptr);
     }
 
-    ASSERT_TRUE(startFramePacingAt(200, fakeSwapAddress(), false));
+    ASSERT_TRUE(startFramePacingAt(200, fakeSwapAddress(), FineSleepWay));
     EXPECT_EQ(GetModuleHandleA("winmm.dll"), nullptr) << "not at the start";
     for (int i = 0; i < 3; ++i) pacedBufferSwap(1);
     EXPECT_NE(GetModuleHandleA("winmm.dll"), nullptr);
@@ -82,7 +83,7 @@ TEST(FramePacingAlone, SleepingAsksForMillisecondTicksOnlyWhenItSleeps) {
 // 10 MHz counter), while a swap held up by a busy machine only comes later.
 TEST(FramePacingAlone, NoSwapPassesBeforeItsExactDeadline) {
     const int32_t limit = 144;
-    ASSERT_TRUE(startFramePacingAt(limit, fakeSwapAddress(), true));
+    ASSERT_TRUE(startFramePacingAt(limit, fakeSwapAddress(), EverySleepWay));
     const int64_t perSecond = counterTicksPerSecond();
     swapTicks.clear();
     const int64_t before = counterTicks();
@@ -96,15 +97,15 @@ TEST(FramePacingAlone, NoSwapPassesBeforeItsExactDeadline) {
 }
 
 TEST(PreciseWaits, EndAtTheirDeadlineAndNotMuchLater) {
-    for (bool timer : {true, false}) {
-        ASSERT_TRUE(preparePreciseWaits(timer));
+    for (uint32_t ways : {EverySleepWay, FineSleepWay, PlainSleepOnly}) {
+        ASSERT_TRUE(preparePreciseWaits(ways));
         const int64_t perSecond = counterTicksPerSecond();
         for (int64_t ms : {0, 2, 15, 40}) {
             const int64_t deadline = counterTicks() + ms * perSecond / 1000;
             waitUntil(deadline);
             const int64_t woke = counterTicks();
-            EXPECT_GE(woke, deadline) << (timer ? "timer, " : "sleep, ") << ms << " ms";
-            EXPECT_LT(milliseconds(woke - deadline), 50.0) << (timer ? "timer, " : "sleep, ") << ms << " ms";
+            EXPECT_GE(woke, deadline) << "ways " << ways << ", " << ms << " ms";
+            EXPECT_LT(milliseconds(woke - deadline), 50.0) << "ways " << ways << ", " << ms << " ms";
         }
         const int64_t start = counterTicks();
         waitUntil(start - perSecond);
@@ -113,10 +114,10 @@ TEST(PreciseWaits, EndAtTheirDeadlineAndNotMuchLater) {
 }
 
 TEST(FramePacingAlone, OnlyALimitAndARuntimeSwapStartIt) {
-    EXPECT_FALSE(startFramePacingAt(0, fakeSwapAddress(), true)) << "off";
-    EXPECT_FALSE(startFramePacingAt(-5, fakeSwapAddress(), true));
-    EXPECT_FALSE(startFramePacingAt(60, nullptr, true)) << "no grBufferSwap in the runtime";
-    EXPECT_TRUE(startFramePacingAt(1000, fakeSwapAddress(), true));
+    EXPECT_FALSE(startFramePacingAt(0, fakeSwapAddress(), EverySleepWay)) << "off";
+    EXPECT_FALSE(startFramePacingAt(-5, fakeSwapAddress(), EverySleepWay));
+    EXPECT_FALSE(startFramePacingAt(60, nullptr, EverySleepWay)) << "no grBufferSwap in the runtime";
+    EXPECT_TRUE(startFramePacingAt(1000, fakeSwapAddress(), EverySleepWay));
 }
 
 // In the library the export's jump takes the pacing only while the limit is
