@@ -29,10 +29,10 @@ struct PreciseWaits {
 static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr, nullptr};
 
 // The two ways to sleep: on the high-resolution timer, and as Sleep does.
-// Which wakes closer to its time depends on the system (under Wine, the
-// second, whose timer wakes on whole milliseconds), so
-// the first sleeps take each way in turn, and from then on each sleep takes
-// the way that has lately woken the less late.
+// Which wakes closer to its time depends on the system (under Wine it is the
+// second: its timer wakes on whole milliseconds), so the first sleeps take
+// each way in turn, and from then on each sleep takes the way that has lately
+// woken the less late.
 enum SleepWay : int { OnTimer = 0, OnSleep = 1, SleepWayCount = 2 };
 enum : LONG { TrialSleeps = 8 };
 
@@ -97,9 +97,9 @@ bool preparePreciseWaits(uint32_t ways) {
 
 // Without the high-resolution timer a sleep lasts whole ticks of the system
 // timer, 15.6 ms unless a program asked for finer ones; the library then asks
-// for 1 ms, once, and only when it is about to sleep. (Where the timer is
-// there, Sleep is only tried as it comes: a system that needs finer ticks
-// for it shows so, and the timer is taken.)
+// for 1 ms, once, and only when it is about to sleep. Where the timer is
+// there, nothing is asked: a system whose sleeps would need it shows so in
+// how late they wake, and the timer is taken.
 static void askForFinerSleeps() {
     if (InterlockedExchange(&finerSleepsAsked, 1) != 0) return;
     HMODULE multimedia = LoadLibraryA("winmm.dll");
