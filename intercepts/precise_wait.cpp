@@ -11,6 +11,7 @@ typedef HANDLE(WINAPI* CreateWaitableTimerExWEntry)(LPSECURITY_ATTRIBUTES, LPCWS
 typedef BOOL(WINAPI* SetWaitableTimerEntry)(HANDLE, const LARGE_INTEGER*, LONG, PTIMERAPCROUTINE, LPVOID, BOOL);
 typedef UINT(WINAPI* TimeBeginPeriodEntry)(UINT);
 typedef LONG(WINAPI* DelayExecutionEntry)(BOOLEAN, const LARGE_INTEGER*);
+typedef LONG(WINAPI* QueryTimerResolutionEntry)(ULONG*, ULONG*, ULONG*);
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION: older Windows refuse the flag, and
 // then the waits sleep instead.
@@ -24,9 +25,10 @@ struct PreciseWaits {
     HANDLE timer;            // the high-resolution timer, or null
     SetWaitableTimerEntry setTimer;
     DelayExecutionEntry delayExecution;  // what Sleep calls, in 100 ns rather than whole ms; or null
+    bool sleepCompetes;      // with the timer there, whether sleeping as Sleep does is tried too
 };
 
-static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr, nullptr};
+static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr, nullptr, false};
 
 // The two ways to sleep: on the high-resolution timer, and as Sleep does.
 // Which wakes closer to its time depends on the system (under Wine it is the
@@ -88,6 +90,15 @@ bool preparePreciseWaits(uint32_t ways) {
     if (ntdll != nullptr) {
         prepared.delayExecution = reinterpret_cast<DelayExecutionEntry>(
             reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
+        // Beside the timer, that way is worth a try only while the system
+        // timer ticks at least every 2 ms (Wine's does); Windows' usual 15.6
+        // ms would make the trial sleeps' frames late.
+        QueryTimerResolutionEntry queryResolution = reinterpret_cast<QueryTimerResolutionEntry>(
+            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryTimerResolution")));
+        ULONG coarsest = 0, finest = 0, current = 0;
+        prepared.sleepCompetes = prepared.timer != nullptr && prepared.delayExecution != nullptr &&
+                                 queryResolution != nullptr && queryResolution(&coarsest, &finest, &current) >= 0 &&
+                                 current <= 20000;  // in 100 ns
     }
     preciseWaits = prepared;
     InterlockedExchange(&sleepsMade, 0);
@@ -113,6 +124,7 @@ static void askForFinerSleeps() {
 // one that has lately woken the less late.
 static SleepWay nextSleepWay() {
     if (preciseWaits.timer == nullptr) return OnSleep;
+    if (!preciseWaits.sleepCompetes) return OnTimer;
     if (sleepsMade < TrialSleeps) return sleepsMade % 2 == 0 ? OnTimer : OnSleep;
     return sleepLateness[OnSleep] < sleepLateness[OnTimer] ? OnSleep : OnTimer;
 }
