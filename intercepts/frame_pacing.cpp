@@ -21,10 +21,11 @@ struct FramePacing {
     int64_t startTicks;       // the counter when pacing started; deadlines count from here
     int64_t period;           // one period in scaled time: the counter's ticks in a second
     int64_t halfPeriodTicks;  // the least time from one swap's return to the next swap, rounded up
+    int64_t longestWatch;     // a twentieth of a period: at most this much of a wait watches the counter
     BufferSwapEntry realSwap;
 };
 
-static FramePacing framePacing = {1, 0, 0, 0, nullptr};
+static FramePacing framePacing = {1, 0, 0, 0, 0, nullptr};
 
 // Deadlines are kept in scaled time, ticks since startTicks times the limit,
 // where one period is a whole number (the counter's frequency): adding it
@@ -56,7 +57,7 @@ extern "C" void __stdcall pacedBufferSwap(FxU32 swapInterval) {
         const int64_t spaced = __atomic_load_n(&lastSwapReturned, __ATOMIC_ACQUIRE) + framePacing.halfPeriodTicks;
         const int64_t release = spaced > deadline ? spaced : deadline;
         if (counterTicks() >= release) break;
-        waitUntil(release);
+        waitUntil(release, framePacing.longestWatch);
     }
     framePacing.realSwap(swapInterval);
     __atomic_store_n(&lastSwapReturned, counterTicks(), __ATOMIC_RELEASE);
@@ -69,6 +70,7 @@ bool startFramePacingAt(int32_t limit, void* realSwap, uint32_t sleepWays) {
     framePacing.limit = limit;
     framePacing.period = perSecond;
     framePacing.halfPeriodTicks = (perSecond + 2 * limit - 1) / (2 * limit);
+    framePacing.longestWatch = perSecond / (20 * limit);
     framePacing.realSwap = reinterpret_cast<BufferSwapEntry>(realSwap);
     framePacing.startTicks = counterTicks();
     __atomic_store_n(&nextDeadline, NoSwapYet, __ATOMIC_RELEASE);

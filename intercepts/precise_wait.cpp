@@ -182,12 +182,13 @@ static void noteLateness(SleepWay way, int64_t late) {
     InterlockedExchange(&sleepLateness[way], static_cast<LONG>(lateness));
 }
 
-void waitUntil(int64_t deadline) {
+void waitUntil(int64_t deadline, int64_t longestWatch) {
     if (preciseWaits.ticksPerSecond == 0) return;  // not prepared: no counter to wait on
     for (;;) {
         const int64_t now = counterTicks();
         SleepWay way = nextSleepWay();
-        const int64_t asleep = deadline - now - expectedLateness(way);
+        const int64_t lateness = expectedLateness(way);
+        const int64_t asleep = deadline - now - (lateness < longestWatch ? lateness : longestWatch);
         if (asleep < preciseWaits.shortestSleep) break;
         InterlockedIncrement(&sleepsMade);
         const int64_t asked = sleepFor(asleep, &way);

@@ -29,6 +29,8 @@ int64_t counterTicksPerSecond();
 bool waitsUseHighResolutionTimer();
 
 // Returns once the counter has reached deadline (at once for one that has
-// passed). Any thread may wait, several at a time; none holds anything that
-// another needs.
-void waitUntil(int64_t deadline);
+// passed). It watches the counter for at most longestWatch ticks, or for all
+// of a wait shorter than a millisecond: on a busy machine, where sleeps wake
+// later, the watching would grow with them. Any thread may wait, several at
+// a time; none holds anything that another needs.
+void waitUntil(int64_t deadline, int64_t longestWatch);

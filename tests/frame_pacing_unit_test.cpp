@@ -102,13 +102,13 @@ TEST(PreciseWaits, EndAtTheirDeadlineAndNotMuchLater) {
         const int64_t perSecond = counterTicksPerSecond();
         for (int64_t ms : {0, 2, 15, 40}) {
             const int64_t deadline = counterTicks() + ms * perSecond / 1000;
-            waitUntil(deadline);
+            waitUntil(deadline, perSecond / 1000);
             const int64_t woke = counterTicks();
             EXPECT_GE(woke, deadline) << "ways " << ways << ", " << ms << " ms";
             EXPECT_LT(milliseconds(woke - deadline), 50.0) << "ways " << ways << ", " << ms << " ms";
         }
         const int64_t start = counterTicks();
-        waitUntil(start - perSecond);
+        waitUntil(start - perSecond, perSecond / 1000);
         EXPECT_LT(milliseconds(counterTicks() - start), 50.0) << "a deadline that has passed";
     }
 }
