@@ -43,8 +43,9 @@ enum : LONG { TrialSleeps = 8 };
 static volatile LONG timerTaken = 0;
 // Set once the 1 ms system timer resolution has been asked for.
 static volatile LONG finerSleepsAsked = 0;
-// Sleeps made since the waits were prepared.
+// Sleeps made since the waits were prepared, in all and each way.
 static volatile LONG sleepsMade = 0;
+static volatile LONG sleepsBy[SleepWayCount] = {0, 0};
 // How late, in ticks, each way's sleeps have been waking lately; -1 until it
 // has slept once.
 static volatile LONG sleepLateness[SleepWayCount] = {-1, -1};
@@ -58,6 +59,9 @@ int64_t counterTicks() {
 int64_t counterTicksPerSecond() { return preciseWaits.ticksPerSecond; }
 
 bool waitsUseHighResolutionTimer() { return preciseWaits.timer != nullptr; }
+
+uint32_t sleepsOnTimer() { return static_cast<uint32_t>(sleepsBy[OnTimer]); }
+uint32_t sleepsOtherwise() { return static_cast<uint32_t>(sleepsBy[OnSleep]); }
 
 static HANDLE createHighResolutionTimer(SetWaitableTimerEntry* setTimer) {
     // Looked up here, not imported: most Windows that the library runs on
@@ -98,10 +102,12 @@ bool preparePreciseWaits(uint32_t ways) {
         ULONG coarsest = 0, finest = 0, current = 0;
         prepared.sleepCompetes = prepared.timer != nullptr && prepared.delayExecution != nullptr &&
                                  queryResolution != nullptr && queryResolution(&coarsest, &finest, &current) >= 0 &&
-                                 current <= 20000;  // in 100 ns
+                                 current <= 20000 &&  // in 100 ns
+                                 (ways & AssumeCoarseSystemTimer) == 0;
     }
     preciseWaits = prepared;
     InterlockedExchange(&sleepsMade, 0);
+    for (volatile LONG& count : sleepsBy) InterlockedExchange(&count, 0);
     for (volatile LONG& lateness : sleepLateness) InterlockedExchange(&lateness, -1);
     return true;
 }
@@ -193,6 +199,7 @@ void waitUntil(int64_t deadline, int64_t longestWatch) {
         InterlockedIncrement(&sleepsMade);
         const int64_t asked = sleepFor(asleep, &way);
         noteLateness(way, counterTicks() - now - asked);
+        InterlockedIncrement(&sleepsBy[way]);
     }
     while (counterTicks() < deadline) __asm__ __volatile__("pause");
 }

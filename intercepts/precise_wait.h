@@ -15,6 +15,9 @@ enum SleepWays : uint32_t {
     HighResolutionTimerWay = 1,
     FineSleepWay = 2,
     EverySleepWay = HighResolutionTimerWay | FineSleepWay,
+    // For tests: take the system timer as ticking every 15.6 ms, as Windows'
+    // does unless a program asks for finer ticks.
+    AssumeCoarseSystemTimer = 4,
 };
 
 // Makes the waits ready, with whichever of `ways` this Windows has; false
@@ -27,6 +30,11 @@ int64_t counterTicksPerSecond();
 
 // Whether the waits have the high-resolution waitable timer to sleep on.
 bool waitsUseHighResolutionTimer();
+
+// Sleeps made since the waits were prepared: on the high-resolution timer,
+// and the other way (as Sleep does).
+uint32_t sleepsOnTimer();
+uint32_t sleepsOtherwise();
 
 // Returns once the counter has reached deadline (at once for one that has
 // passed). It watches the counter for at most longestWatch ticks, or for all

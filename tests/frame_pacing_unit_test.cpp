@@ -61,6 +61,41 @@ INSTANTIATE_TEST_SUITE_P(Ways, FramePacingAloneWaits,
                                          WaitCase{"WholeMillisecondSleepsOnly", PlainSleepOnly}),
                          [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
+// Which ways the sleeps of twenty paced swaps take: beside the timer, the
+// other way is tried only while the system timer ticks finely (Wine's ticks
+// every millisecond); with Windows' usual 15.6 ms its trial sleeps would make
+// frames late, so every sleep goes on the timer.
+struct ChoiceCase {
+    const char* name;
+    uint32_t ways;
+    bool timerUsed;
+    bool otherWayUsed;
+};
+
+class FramePacingAloneChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(FramePacingAloneChoice, SleepsOnlyTheWaysItMayAndThatCanWakeInTime) {
+    const ChoiceCase& c = GetParam();
+    ASSERT_TRUE(startFramePacingAt(100, fakeSwapAddress(), c.ways));
+    if ((c.ways & HighResolutionTimerWay) != 0 && !waitsUseHighResolutionTimer()) {
+        GTEST_SKIP() << "this Windows has no high-resolution waitable timer";
+    }
+    for (int i = 0; i < 20; ++i) pacedBufferSwap(1);
+    EXPECT_EQ(sleepsOnTimer() > 0, c.timerUsed) << sleepsOnTimer() << " on the timer";
+    EXPECT_EQ(sleepsOtherwise() > 0, c.otherWayUsed) << sleepsOtherwise() << " the other way";
+    // Each of the 19 paced swaps sleeps before it watches, unless a busy
+    // machine held the host up for most of a period.
+    EXPECT_GE(sleepsOnTimer() + sleepsOtherwise(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FramePacingAloneChoice,
+                         testing::Values(ChoiceCase{"FineSystemTimer", EverySleepWay, true, true},
+                                         ChoiceCase{"CoarseSystemTimer", EverySleepWay | AssumeCoarseSystemTimer,
+                                                    true, false},
+                                         ChoiceCase{"NoHighResolutionTimer", FineSleepWay, false, true},
+                                         ChoiceCase{"PlainSleepOnly", PlainSleepOnly, false, true}),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
 // Without the high-resolution timer a sleep lasts whole ticks of the system
 // timer: the pacing asks for 1 ms ticks, from winmm.dll, looked up only then.
 TEST(FramePacingAlone, SleepingAsksForMillisecondTicksOnlyWhenItSleeps) {
