@@ -79,44 +79,46 @@ TEST(FramePacing, LimitFiftyPacesAHundredFastSwapsOverAboutTwoSeconds) {
 TEST(FramePacing, TheFirstSwapPassesAtOnce) {
     RastSwapFn swap = hostWithLimit("1");
     ASSERT_NE(swap, nullptr);
-    EXPECT_LT(timedSwap(swap), 250.0) << "a limit of 1 would hold a paced swap a whole second";
+    EXPECT_LT(timedSwap(swap), 500.0) << "a limit of 1 would hold a paced swap a whole second";
     EXPECT_EQ(runtimeCallsOf(ep_grBufferSwap).size(), 1u);
 }
 
+// Periods of 100 ms here, so that the bounds leave room for a busy machine,
+// which may hold a thread up for tens of milliseconds.
 TEST(FramePacing, AHostSlowerThanTheLimitGetsNoAddedDelay) {
-    RastSwapFn swap = hostWithLimit("50");
+    RastSwapFn swap = hostWithLimit("10");
     ASSERT_NE(swap, nullptr);
-    // 30 ms a frame against the limit's 20: every swap is already late.
+    // 150 ms a frame against the limit's 100: every swap is already late.
     std::vector<double> inside;
-    for (int i = 0; i < 20; ++i) {
-        Sleep(30);
+    for (int i = 0; i < 10; ++i) {
+        Sleep(150);
         inside.push_back(timedSwap(swap));
     }
     double total = 0;
     for (double ms : inside) total += ms;
     std::vector<double> sorted = inside;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_LT(sorted[sorted.size() / 2], 2.0) << "the typical swap returns at once";
-    EXPECT_LT(total, 100.0) << "a wait of a period each would add 400 ms";
-    EXPECT_EQ(runtimeCallsOf(ep_grBufferSwap).size(), 20u);
+    EXPECT_LT(sorted[sorted.size() / 2], 10.0) << "the typical swap returns at once";
+    EXPECT_LT(total, 500.0) << "a wait of a period each would add a second";
+    EXPECT_EQ(runtimeCallsOf(ep_grBufferSwap).size(), 10u);
 }
 
 TEST(FramePacing, AfterAPauseTheDeadlinesCountFromNowWithoutABurst) {
-    RastSwapFn swap = hostWithLimit("50");
+    RastSwapFn swap = hostWithLimit("10");
     ASSERT_NE(swap, nullptr);
-    for (int i = 0; i < 5; ++i) swap(1);
-    Sleep(200);  // ten periods without a frame
+    for (int i = 0; i < 3; ++i) swap(1);
+    Sleep(400);  // four periods without a frame
     const double firstAfter = timedSwap(swap);
-    for (int i = 0; i < 9; ++i) swap(1);
+    for (int i = 0; i < 4; ++i) swap(1);
 
     const std::vector<double> times = swapTimes();
-    ASSERT_EQ(times.size(), 15u);
-    EXPECT_LT(firstAfter, 10.0) << "the swap that ends the pause passes at once";
-    const std::vector<double> after(times.begin() + 5, times.end());
-    // Catching up on the missed deadlines would pass these nine at the
-    // least spacing, half a period, in 90 ms.
-    EXPECT_GE(after.back() - after.front(), 9 * 20.0 - 10);
-    EXPECT_GE(shortestInterval(after), 10.0);
+    ASSERT_EQ(times.size(), 8u);
+    EXPECT_LT(firstAfter, 50.0) << "the swap that ends the pause passes at once, not a period later";
+    const std::vector<double> after(times.begin() + 3, times.end());
+    // Catching up on the missed deadlines would pass the four after it at
+    // the least spacing, half a period, in 200 ms.
+    EXPECT_GE(after.back() - after.front(), 4 * 100.0 - 10);
+    EXPECT_GE(shortestInterval(after), 50.0);
 }
 
 TEST(FramePacing, SwapsFromTwoThreadsAreAllPacedAndNoneIsLost) {

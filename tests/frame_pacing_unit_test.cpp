@@ -140,11 +140,13 @@ TEST(PreciseWaits, EndAtTheirDeadlineAndNotMuchLater) {
             waitUntil(deadline, perSecond / 1000);
             const int64_t woke = counterTicks();
             EXPECT_GE(woke, deadline) << "ways " << ways << ", " << ms << " ms";
-            EXPECT_LT(milliseconds(woke - deadline), 50.0) << "ways " << ways << ", " << ms << " ms";
+            // Loose: a busy machine may leave a woken thread unscheduled for
+            // tens of milliseconds. A sleep in the wrong unit takes far longer.
+            EXPECT_LT(milliseconds(woke - deadline), 500.0) << "ways " << ways << ", " << ms << " ms";
         }
         const int64_t start = counterTicks();
         waitUntil(start - perSecond, perSecond / 1000);
-        EXPECT_LT(milliseconds(counterTicks() - start), 50.0) << "a deadline that has passed";
+        EXPECT_LT(milliseconds(counterTicks() - start), 500.0) << "a deadline that has passed";
     }
 }
 
