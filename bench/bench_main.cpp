@@ -3,7 +3,7 @@
 //   glide2x_bench.exe [process-repetitions [call-repetitions]]
 //                                     the whole benchmark (tools/bench lays out
 //                                     its folders and runs it)
-//   glide2x_bench.exe --start-up | --memory | --stages
+//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F
 //                                     one child process's run
 //
 // Run from <build>/bench/library/ (the library and the host beside it), with
@@ -140,6 +140,27 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     };
     if (!runChildren(root, processRepetitions, &kinds)) return 1;
 
+    // Frame pacing: one long run per limit, each in a fresh process whose
+    // Glide.ini turns the limit on.
+    struct PacingRun {
+        uint32_t limit;
+        uint32_t frames;  // eight and six seconds
+        double rate, median, p99, cpu, highResolutionTimer;
+    };
+    PacingRun pacing[] = {{60, 481, 0, 0, 0, 0, 0}, {144, 865, 0, 0, 0, 0, 0}};
+    for (PacingRun& run : pacing) {
+        const std::string folder = root + "\\run\\pacing-" + std::to_string(run.limit);
+        const std::string arguments = "--pacing " + std::to_string(run.limit) + " " + std::to_string(run.frames);
+        std::string output;
+        if (!runChild(root + "\\library\\glide2x_bench.exe", arguments, folder, &output) ||
+            !outputValue(output, "rate", &run.rate) || !outputValue(output, "median_us", &run.median) ||
+            !outputValue(output, "p99_us", &run.p99) || !outputValue(output, "cpu_percent", &run.cpu) ||
+            !outputValue(output, "high_resolution_timer", &run.highResolutionTimer)) {
+            fprintf(stderr, "bench: the pacing run at %u failed:\n%s\n", run.limit, output.c_str());
+            return 1;
+        }
+    }
+
     printf("Glide2x.dll benchmark: %s, trivial stand-in runtime (every entry: xor eax,eax; ret N)\n",
            wineVersion().c_str());
     printf("Medians of interleaved repetitions: calls %u x %u per variant; %u fresh processes per kind.\n",
@@ -169,6 +190,13 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     row("  through the host's remapped import slot", number(ns[SlotCall].middle(), 2),
         times(ratio[SlotCall].middle()), number(ratio[SlotCall].spread(), 3), "1.00x +/-" + number(noise, 2),
         verdict(fabs(ratio[SlotCall].middle() - 1) <= noise));
+    Figures swapRatio;
+    swapRatio.values = costs.swapRatio;
+    const double swapNoise = std::max(noise, swapRatio.spread());
+    row("grBufferSwap, direct to the runtime's own address", number(ns[SwapDirectCall].middle(), 2), times(1));
+    row("  through the host's slot, Frame Rate Limit off", number(ns[SwapSlotCall].middle(), 2),
+        times(swapRatio.middle()), number(swapRatio.spread(), 3), "1.00x +/-" + number(swapNoise, 2),
+        verdict(fabs(swapRatio.middle() - 1) <= swapNoise));
     row("seven-word entry (grSstWinOpen), direct", number(ns[SevenWordYardstick].middle(), 2));
     const uint64_t refusedReached = costs.runtimeReadCalls[RefusedReadBack];
     const bool refusedOk = ns[RefusedReadBack].middle() < 10 && refusedReached == 0 && costs.destinationUntouched;
@@ -182,6 +210,23 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     row("  calls of those that reached the runtime", std::to_string(fullReached),
         "of " + std::to_string(costs.readBackCalls[FullScreenReadBack]), "", "all",
         verdict(fullReached == costs.readBackCalls[FullScreenReadBack]));
+    rule();
+
+    const PacingRun& at60 = pacing[0];
+    const PacingRun& at144 = pacing[1];
+    const bool rateOk = fabs(at60.rate / 60 - 1) <= 0.002 && fabs(at144.rate / 144 - 1) <= 0.002;
+    row(std::string("Frame Rate Limit, a host swapping flat out (") +
+            (at60.highResolutionTimer == 1 ? "high-resolution timer)" : "no high-resolution timer)"),
+        "60/s", "144/s", "", "target");
+    row("frames a second that reached the runtime", number(at60.rate, 3), number(at144.rate, 3), "",
+        "+/-0.2 %", verdict(rateOk));
+    row("  interval's distance from the period, median (us)", number(at60.median, 1), number(at144.median, 1));
+    row("  the same, 99th percentile (us)", number(at60.p99, 1), number(at144.p99, 1), "", "< 500 at 60",
+        verdict(at60.p99 < 500));
+    row("  CPU time of the waiting, % of one core", number(at60.cpu, 2), number(at144.cpu, 2), "", "< 5 %",
+        verdict(at60.cpu < 5 && at144.cpu < 5));
+    printf("  (%u and %u swaps, %.0f and %.0f seconds; its dates as the runtime received them)\n", at60.frames,
+           at144.frames, (at60.frames - 1) / 60.0, (at144.frames - 1) / 144.0);
     rule();
 
     const double loadDirect = figure(kinds, StartUpDirect, "load_us");
@@ -255,6 +300,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "--start-up") == 0) return runStartUpChild();
     if (argc > 1 && strcmp(argv[1], "--memory") == 0) return runMemoryChild();
     if (argc > 1 && strcmp(argv[1], "--stages") == 0) return runStagesChild();
+    if (argc > 3 && strcmp(argv[1], "--pacing") == 0) {
+        return runPacingChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
+    }
     const uint32_t processRepetitions = argc > 1 ? static_cast<uint32_t>(atoi(argv[1])) : 41;
     const uint32_t callRepetitions = argc > 2 ? static_cast<uint32_t>(atoi(argv[2])) : 513;
     if (processRepetitions == 0 || callRepetitions == 0) {

@@ -17,12 +17,15 @@ enum CallVariant : int {
     SevenWordYardstick,  // a trivial seven-word runtime entry (grSstWinOpen), direct
     RefusedReadBack,     // a partial grLfbReadRegion the throttle refuses
     FullScreenReadBack,  // a full-screen grLfbReadRegion that passes
+    SwapDirectCall,      // grBufferSwap at the runtime's own address
+    SwapSlotCall,        // grBufferSwap through the host's slot, "Frame Rate Limit" off
     CallVariantCount
 };
 
 struct CallCosts {
     std::vector<double> nanoseconds[CallVariantCount];  // per call, one value per repetition
     std::vector<double> ratio[CallVariantCount];        // against DirectCall of the same repetition
+    std::vector<double> swapRatio;                       // SwapSlotCall against SwapDirectCall, per repetition
     uint32_t callsPerBatch;
     uint64_t readBackCalls[CallVariantCount];            // read-backs made, all repetitions
     uint64_t runtimeReadCalls[CallVariantCount];         // of them, how many reached the runtime
@@ -38,3 +41,5 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
 int runStartUpChild();  // --start-up: load and unload the host beside this program
 int runMemoryChild();   // --memory: private bytes around the host's load and a close
 int runStagesChild();   // --stages: the library's attach and detach, stage by stage
+// --pacing N F: F swaps as fast as the host can, "Frame Rate Limit" at N
+int runPacingChild(uint32_t limit, uint32_t frames);

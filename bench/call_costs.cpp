@@ -40,6 +40,7 @@ void* volatile directCell = nullptr;
 void* volatile jumpCell = nullptr;
 void* volatile exportCell = nullptr;
 void* volatile sevenWordCell = nullptr;
+void* volatile swapCell = nullptr;
 
 enum : uint32_t { ScreenWidth = 640, ScreenHeight = 480, PartialHeight = 64, Pattern = 0xA5A5A5A5u };
 uint32_t destination[ScreenWidth * ScreenHeight / 2];  // 2 bytes a pixel
@@ -74,6 +75,13 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             return fail(problem, std::string("the host's slot of ") + WordEntries[i] + " does not reach the runtime");
         }
     }
+    // grBufferSwap on its own as well: with "Frame Rate Limit" off its slot
+    // must cost what a direct call does.
+    swapCell = procedure(runtime, "_grBufferSwap@4");
+    uint32_t* swapSlot = findImportSlot(host, "Glide2x.dll", "_grBufferSwap@4");
+    if (swapCell == nullptr || swapSlot == nullptr || reinterpret_cast<void*>(static_cast<uintptr_t>(*swapSlot)) != swapCell) {
+        return fail(problem, "the host's grBufferSwap slot does not reach the runtime (Frame Rate Limit on?)");
+    }
     uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
     sevenWordCell = procedure(runtime, "_grSstWinOpen@28");
     void* runtimeRead = procedure(runtime, "_grLfbReadRegion@28");
@@ -101,8 +109,8 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
                                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
     const uint32_t fullRead[7] = {1, 0, 0, ScreenWidth, ScreenHeight, ScreenWidth * 2,
                                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
-    const uint32_t* readWords[CallVariantCount] = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                   partialRead, partialRead, fullRead};
+    const uint32_t* readWords[CallVariantCount] = {nullptr,     nullptr,     nullptr,  nullptr, nullptr,
+                                                   partialRead, partialRead, fullRead, nullptr, nullptr};
 
     costs->callsPerBatch = 50000;
     memset(costs->readBackCalls, 0, sizeof costs->readBackCalls);
@@ -124,7 +132,8 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             const_cast<void* const*>(&directCell),     const_cast<void* const*>(&directCell),
             const_cast<void* const*>(&jumpCell),       const_cast<void* const*>(&exportCell),
             reinterpret_cast<void* const*>(entry.slot), const_cast<void* const*>(&sevenWordCell),
-            reinterpret_cast<void* const*>(readSlot),  reinterpret_cast<void* const*>(readSlot)};
+            reinterpret_cast<void* const*>(readSlot),  reinterpret_cast<void* const*>(readSlot),
+            const_cast<void* const*>(&swapCell),       reinterpret_cast<void* const*>(swapSlot)};
 
         double nanoseconds[CallVariantCount];
         for (int step = 0; step < CallVariantCount; ++step) {
@@ -149,6 +158,7 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             costs->nanoseconds[variant].push_back(nanoseconds[variant]);
             costs->ratio[variant].push_back(nanoseconds[variant] / nanoseconds[DirectCall]);
         }
+        costs->swapRatio.push_back(nanoseconds[SwapSlotCall] / nanoseconds[SwapDirectCall]);
     }
     if (imbalance != 0) return fail(problem, "a callee did not remove its arguments");
 

@@ -48,13 +48,13 @@ FxBool __stdcall readingWriteRegion(GrBuffer_t, FxU32, FxU32, GrLfbSrcFmt_t, FxU
 // own work; the runtime's load and the log's flush are kept apart as well.
 typedef HMODULE(WINAPI* LoadLibraryAFn)(LPCSTR);
 typedef BOOL(WINAPI* FlushFileBuffersFn)(HANDLE);
-typedef UINT(WINAPI* GetPrivateProfileIntAFn)(LPCSTR, LPCSTR, INT, LPCSTR);
+typedef UINT(WINAPI* GetPrivateProfileIntWFn)(LPCWSTR, LPCWSTR, INT, LPCWSTR);
 typedef HANDLE(WINAPI* CreateFileAFn)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
 typedef BOOL(WINAPI* WriteFileFn)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 typedef BOOL(WINAPI* CloseHandleFn)(HANDLE);
 LoadLibraryAFn realLoadLibraryA = nullptr;
 FlushFileBuffersFn realFlushFileBuffers = nullptr;
-GetPrivateProfileIntAFn realGetPrivateProfileIntA = nullptr;
+GetPrivateProfileIntWFn realGetPrivateProfileIntW = nullptr;
 CreateFileAFn realCreateFileA = nullptr;
 WriteFileFn realWriteFile = nullptr;
 CloseHandleFn realCloseHandle = nullptr;
@@ -76,9 +76,9 @@ BOOL WINAPI timedFlushFileBuffers(HANDLE file) {
     return flushed;
 }
 
-UINT WINAPI timedGetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
+UINT WINAPI timedGetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR path) {
     const int64_t start = clockTicks();
-    UINT value = realGetPrivateProfileIntA(section, key, defaultValue, path);
+    UINT value = realGetPrivateProfileIntW(section, key, defaultValue, path);
     windowsTicks += clockTicks() - start;
     return value;
 }
@@ -202,7 +202,7 @@ int runStagesChild() {
     LoadLibraryA("user32.dll");
     if (!hook("LoadLibraryA", &timedLoadLibraryA, &realLoadLibraryA) ||
         !hook("FlushFileBuffers", &timedFlushFileBuffers, &realFlushFileBuffers) ||
-        !hook("GetPrivateProfileIntA", &timedGetPrivateProfileIntA, &realGetPrivateProfileIntA) ||
+        !hook("GetPrivateProfileIntW", &timedGetPrivateProfileIntW, &realGetPrivateProfileIntW) ||
         !hook("CreateFileA", &timedCreateFileA, &realCreateFileA) ||
         !hook("WriteFile", &timedWriteFile, &realWriteFile) ||
         !hook("CloseHandle", &timedCloseHandle, &realCloseHandle)) {

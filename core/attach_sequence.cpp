@@ -3,6 +3,7 @@
 #include "core/log_file.h"
 #include "core/settings.h"
 #include "driver/real_driver.h"
+#include "intercepts/frame_pacing.h"
 #include "intercepts/window_close.h"
 #include "remap/host_remap.h"
 
@@ -26,6 +27,7 @@ bool onProcessAttach(HINSTANCE ownModule) {
         showFailure("Unable to open logging output file");
         return false;
     }
+    startFramePacing();
     remapHostImports(ownModule);
     logMessage("Glide remapped\r\n");
     return true;

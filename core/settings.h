@@ -9,7 +9,10 @@ struct WrapperSettings {
     int32_t screenWidth;      // pixels of resolutionCode while the override is on, else 0
     int32_t screenHeight;     // likewise
     int32_t mirrorFrequency;  // "Mirror Frequency" as read: one partial read-back in N passes
-    int32_t frameRateLimit;   // "Frame Rate Limit": at most this many swaps a second, 1 to 1000; 0: off
+    // "Frame Rate Limit": at most this many swaps a second, 1 to 1000; 0: off.
+    // Zero unless given, so that a record written out field by field without
+    // it has the limit off.
+    int32_t frameRateLimit = 0;
 };
 
 extern WrapperSettings wrapperSettings;

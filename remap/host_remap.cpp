@@ -10,6 +10,7 @@ static bool isRemapped(const EntryPointRow& row) {
     switch (row.remapClass) {
         case RemapClass::Always: return true;
         case RemapClass::WhenMirrorFrequencyIsOne: return wrapperSettings.mirrorFrequency == 1;
+        case RemapClass::WhenFrameRateLimitIsOff: return wrapperSettings.frameRateLimit == 0;
         case RemapClass::Never: return false;
     }
     return false;

@@ -71,6 +71,9 @@ extern "C" __declspec(dllexport) void rastDrawFrame(uint32_t frame) {
     grBufferSwap(1);
 }
 
+// One frame shown and nothing drawn: a game that swaps as fast as it can.
+extern "C" __declspec(dllexport) void rastSwap(uint32_t swapInterval) { grBufferSwap(swapInterval); }
+
 extern "C" __declspec(dllexport) int rastReadBack(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                                                   void* destination, uint32_t stride) {
     return grLfbReadRegion(1, x, y, width, height, stride, destination);

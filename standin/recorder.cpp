@@ -52,6 +52,9 @@ static void readWrittenPixels(const uint32_t* words, StandInCall* call) {
 }
 
 static void record(uint32_t entry, const uint32_t* words) {
+    // First of all, so that the time is when the call arrived.
+    LARGE_INTEGER received;
+    QueryPerformanceCounter(&received);
     LONG index = InterlockedIncrement(&callCount) - 1;
     StandInCall scratch;
     StandInCall* call = static_cast<uint32_t>(index) < StandInCapacity ? &calls[index] : &scratch;
@@ -59,6 +62,7 @@ static void record(uint32_t entry, const uint32_t* words) {
     call->entry = entry;
     call->threadId = GetCurrentThreadId();
     call->returnAddress = words[-1];
+    call->receivedTicks = received.QuadPart;
     memcpy(call->words, words, EntryPointTable[entry].argumentBytes);
     if (entry == ep_grLfbReadRegion) fillReadBack(words);
     if (entry == ep_grLfbWriteRegion) readWrittenPixels(words, call);

@@ -13,6 +13,7 @@ struct StandInCall {
     uint32_t words[StandInMaxWords];   // the argument words, argumentBytes / 4 of them
     uint32_t sourceNonZeroBytes;       // grLfbWriteRegion: non-zero bytes in the pixels it read
     uint32_t sourceBytesRead;          // grLfbWriteRegion: bytes of pixels it read
+    int64_t receivedTicks;             // the performance counter when the call came in
 };
 
 extern "C" {

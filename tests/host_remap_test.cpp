@@ -72,6 +72,51 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, HostRemapByMirrorFrequency, testing::ValuesIn(mirrorFrequencyCases),
     [](const testing::TestParamInfo<MirrorFrequencyCase>& info) { return std::string(info.param.name); });
 
+struct FrameRateLimitCase {
+    const char* name;
+    const char* iniText;  // null: no "Glide.ini" at all
+    bool limitOn;
+};
+
+const FrameRateLimitCase frameRateLimitCases[] = {
+    {"AbsentIsOff", nullptr, false},
+    {"NoLine", "[Glide]\r\nMirror Frequency=1\r\n", false},
+    {"Zero", "[Glide]\r\nFrame Rate Limit=0\r\n", false},
+    {"OverAThousand", "[Glide]\r\nFrame Rate Limit=1001\r\n", false},
+    {"MinusFive", "[Glide]\r\nFrame Rate Limit=-5\r\n", false},
+    {"Text", "[Glide]\r\nFrame Rate Limit=fast\r\n", false},
+    {"One", "[Glide]\r\nFrame Rate Limit=1\r\n", true},
+    {"Sixty", "[Glide]\r\nFrame Rate Limit=60\r\n", true},
+    {"AThousand", "[Glide]\r\nFrame Rate Limit=1000\r\n", true},
+    {"SixtyWithTheThrottle", "[Glide]\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\n", true},
+    {"SixtyWithTheOverrideOff", "[Glide]\r\nVarn Override=0\r\nFrame Rate Limit=60\r\n", true},
+};
+
+class HostRemapByFrameRateLimit : public testing::TestWithParam<FrameRateLimitCase> {};
+
+TEST_P(HostRemapByFrameRateLimit, TheSwapSlotStaysOnTheLibraryOnlyWhileTheLimitIsOn) {
+    const FrameRateLimitCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    if (c.iniText != nullptr) writeGlideIni(c.iniText);
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(currentLog(), AttachLog);
+
+    const bool readBackRemapped = c.iniText == nullptr || strstr(c.iniText, "Mirror Frequency=3") == nullptr;
+    const HostSlotSurvey survey = surveyHostGlideSlots(host, readBackRemapped, !c.limitOn);
+    EXPECT_TRUE(survey.mismatches.empty()) << joined(survey.mismatches);
+    EXPECT_TRUE(survey.swapSeen);
+    EXPECT_EQ(survey.onLibrary, 7 + (readBackRemapped ? 0 : 1) + (c.limitOn ? 1 : 0));
+
+    const void* swap = valueOf(slotOf(host, ep_grBufferSwap));
+    EXPECT_EQ(swap, c.limitOn ? libraryExport(ep_grBufferSwap) : runtimeEntry(ep_grBufferSwap));
+    EXPECT_EQ(valueOf(slotOf(host, ep_grDrawTriangle)), runtimeEntry(ep_grDrawTriangle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HostRemapByFrameRateLimit, testing::ValuesIn(frameRateLimitCases),
+    [](const testing::TestParamInfo<FrameRateLimitCase>& info) { return std::string(info.param.name); });
+
 // Every committed region of a module's image with its protection, so that it
 // can be given back.
 struct SavedRegion {

@@ -13,6 +13,7 @@ const char* const NeverRemapped[] = {
     "_grGlideShutdown@0", "_grSstWinClose@0", "_grSstWinOpen@28",
 };
 const char ReadBack[] = "_grLfbReadRegion@28";
+const char BufferSwap[] = "_grBufferSwap@4";
 
 void collect(const ImportSlot& slot, void* context) { static_cast<std::vector<ImportSlot>*>(context)->push_back(slot); }
 
@@ -40,7 +41,7 @@ bool isNeverRemapped(const std::string& decoratedName) {
     return false;
 }
 
-HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped) {
+HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped) {
     HostSlotSurvey survey;
     std::vector<ImportSlot> slots;
     forEachImportSlot(host, "Glide2x.dll", collect, &slots);
@@ -55,10 +56,12 @@ HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped) {
         const bool never = isNeverRemapped(name);
         survey.neverRemappedSeen += never;
         survey.readBackSeen |= name == ReadBack;
+        survey.swapSeen |= name == BufferSwap;
 
         const void* libraryEntry = libraryExport(id);
         const void* runtime = runtimeEntry(id);
-        const bool remapped = !never && (name != ReadBack || readBackRemapped) && runtime != nullptr;
+        const bool remapped = !never && (name != ReadBack || readBackRemapped) &&
+                              (name != BufferSwap || swapRemapped) && runtime != nullptr;
         const void* expected = remapped ? runtime : libraryEntry;
         const void* actual = reinterpret_cast<const void*>(static_cast<uintptr_t>(*slot.slot));
         if (libraryEntry == nullptr) survey.mismatches.push_back(name + ": the library does not export it");

@@ -13,6 +13,7 @@ struct HostSlotSurvey {
     int onLibrary = 0;         // slots that hold the library's export
     int neverRemappedSeen = 0; // of the seven that always stay on the library
     bool readBackSeen = false; // the host imports grLfbReadRegion
+    bool swapSeen = false;     // the host imports grBufferSwap
     std::vector<std::string> mismatches;
 };
 
@@ -21,8 +22,9 @@ bool isNeverRemapped(const std::string& decoratedName);
 
 // Checks every Glide import slot of host: it holds the runtime's entry of the
 // same name when the entry may be remapped and the runtime has it, and the
-// library's export otherwise. readBackRemapped: "Mirror Frequency" is 1.
-HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped);
+// library's export otherwise. readBackRemapped: "Mirror Frequency" is 1;
+// swapRemapped: "Frame Rate Limit" is off.
+HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped = true);
 
 // The address range of a loaded module's image.
 struct ModuleRange {

@@ -26,13 +26,13 @@ const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
 bool operator==(const WrapperSettings& a, const WrapperSettings& b) {
     return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
            a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
-           a.mirrorFrequency == b.mirrorFrequency;
+           a.mirrorFrequency == b.mirrorFrequency && a.frameRateLimit == b.frameRateLimit;
 }
 
 std::string describe(const WrapperSettings& s) {
     return "{override " + std::to_string(s.overrideEnabled) + ", code " + std::to_string(s.resolutionCode) + ", " +
            std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) + ", mirror " +
-           std::to_string(s.mirrorFrequency) + "}";
+           std::to_string(s.mirrorFrequency) + ", frame rate limit " + std::to_string(s.frameRateLimit) + "}";
 }
 
 // Wide, so that it also answers for folders longer than MAX_PATH.
@@ -184,6 +184,24 @@ TEST(SettingsFile, EachKeyAcceptedAndNormalised) {
         {"[Other]\r\nMirror Frequency=5\r\n[Glide]\r\nResolution=9\r\n[Last]\r\nVarn Override=0\r\n",
          {1, 9, 960, 720, 1, 0}},
         {"[Glide]\r\n;Varn Override=0\r\n;Resolution=3\r\n", Defaults},
+        // "Frame Rate Limit": 1 to 1000 frames a second; anything else is off.
+        {"[Glide]\r\nFrame Rate Limit=0\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=1\r\n", {1, 12, 1024, 768, 1, 1}},
+        {"[Glide]\r\nFrame Rate Limit=60\r\n", {1, 12, 1024, 768, 1, 60}},
+        {"[Glide]\r\nFrame Rate Limit=144\r\n", {1, 12, 1024, 768, 1, 144}},
+        {"[Glide]\r\nFrame Rate Limit=1000\r\n", {1, 12, 1024, 768, 1, 1000}},
+        {"[Glide]\r\nFrame Rate Limit=1001\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=100000\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=-1\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=-5\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=sixty\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=\r\n", Defaults},
+        {"[Glide]\r\nFrame Rate Limit=60 fps\r\n", {1, 12, 1024, 768, 1, 60}},  // the reader stops at the space
+        {"[Glide]\r\nVarn Override=0\r\nFrame Rate Limit=75\r\n", {0, 12, 0, 0, 1, 75}},
+        {"[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\n",
+         {1, 8, 800, 600, 3, 60}},
+        {"[Other]\r\nFrame Rate Limit=60\r\n", Defaults},
+        {"[Glide]\r\n;Frame Rate Limit=60\r\n", Defaults},
     };
     const std::string here = enterFreshCurrentDirectory();
     int index = 0;
@@ -227,14 +245,15 @@ TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
     for (const char* name = names; name < names + length && *name != '\0'; name += strlen(name) + 1) {
         keys.push_back(name);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency", "Frame Rate Limit"}));
     struct Key {
         const char* name;
         int32_t defaultValue;
     };
     const Key defaults[] = {{"Varn Override", Defaults.overrideEnabled},
                             {"Resolution", Defaults.resolutionCode},
-                            {"Mirror Frequency", Defaults.mirrorFrequency}};
+                            {"Mirror Frequency", Defaults.mirrorFrequency},
+                            {"Frame Rate Limit", Defaults.frameRateLimit}};
     for (const Key& key : defaults) {
         char value[64];
         GetPrivateProfileStringA("Glide", key.name, "<absent>", value, sizeof value, sample.c_str());
@@ -392,7 +411,7 @@ TEST(SettingsPath, WideFormCountsCharactersNotBytes) {
 
 namespace {
 // What no read leaves, so that every field a read sets shows.
-const WrapperSettings Unread = {7, 99, 1, 2, -3, 0};
+const WrapperSettings Unread = {7, 99, 1, 2, -3, 55};
 }  // namespace
 
 TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
@@ -406,9 +425,10 @@ TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\n", {1, 9, 960, 720, 4, 0}},
-        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0, 0}},
-        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1, 0}},
+        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\nFrame Rate Limit=90\r\n",
+         {1, 9, 960, 720, 4, 90}},
+        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0}},
+        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
         {L"游戏\\Glide.ini", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
          {0, 12, 0, 0, 6, 0}},
         {L"saved\\Missing.ini", nullptr, Defaults},
@@ -439,16 +459,17 @@ TEST(SettingsReader, NullPathReadsNoFileAndGivesTheDefaults) {
 TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
     const std::wstring here = enterFreshCurrentDirectory(L"game");
     const std::wstring first = here + L"\\first.ini";
-    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\n");
-    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3, 0};
+    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\n");
+    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3, 60};
     struct Case {
         const char* text;  // the second file; null: a null path
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1, 0}},     // override off: 12, 0 and 0 again
-        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1, 0}},
-        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5, 0}},  // no Resolution: the default, not 14
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},     // override off: 12, 0 and 0 again
+        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
+        {"[Glide]\r\nFrame Rate Limit=30\r\n", {1, 12, 1024, 768, 1, 30}},
         {"[Glide]\r\nResolution=10\r\n", Defaults},
         {"", Defaults},
         {nullptr, Defaults},
@@ -478,6 +499,7 @@ struct LoadCase {
     uint32_t openedCode;             // what reaches the runtime when the host opens at 7
     uint32_t clipWidth, clipHeight;  // of the host's close; 0: the close is the real one
     bool readBackStraight;           // the host's grLfbReadRegion slot goes to the runtime
+    bool swapStraight = true;        // the host's grBufferSwap slot goes to the runtime
 };
 
 const LoadCase loadCases[] = {
@@ -497,6 +519,11 @@ const LoadCase loadCases[] = {
     {"MirrorMinus1", "[Glide]\r\nMirror Frequency=-1\r\n", 12, 1024, 768, false},
     {"MirrorOverrideOff", "[Glide]\r\nVarn Override=0\r\nMirror Frequency=3\r\n", 7, 0, 0, false},
     {"OtherSection", "[Other]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=3\r\n", 12, 1024, 768, true},
+    {"Limit60", "[Glide]\r\nFrame Rate Limit=60\r\n", 12, 1024, 768, true, false},
+    {"Limit0", "[Glide]\r\nFrame Rate Limit=0\r\n", 12, 1024, 768, true, true},
+    {"Limit1001", "[Glide]\r\nFrame Rate Limit=1001\r\n", 12, 1024, 768, true, true},
+    {"LimitAllKeys", "[Glide]\r\nVarn Override=0\r\nMirror Frequency=3\r\nFrame Rate Limit=30\r\n", 7, 0, 0, false,
+     false},
 };
 
 class SettingsAtLoad : public testing::TestWithParam<LoadCase> {};
@@ -516,6 +543,13 @@ TEST_P(SettingsAtLoad, ReachTheRuntimeAsConfigured) {
     EXPECT_EQ(*readSlot == reinterpret_cast<uintptr_t>(runtimeRead), c.readBackStraight);
     if (!c.readBackStraight) {
         EXPECT_EQ(*readSlot, reinterpret_cast<uintptr_t>(libraryExport(ep_grLfbReadRegion)));
+    }
+
+    uint32_t* swapSlot = findImportSlot(host, "Glide2x.dll", "_grBufferSwap@4");
+    ASSERT_NE(swapSlot, nullptr);
+    EXPECT_EQ(*swapSlot == reinterpret_cast<uintptr_t>(runtimeEntry(ep_grBufferSwap)), c.swapStraight);
+    if (!c.swapStraight) {
+        EXPECT_EQ(*swapSlot, reinterpret_cast<uintptr_t>(libraryExport(ep_grBufferSwap)));
     }
 
     ASSERT_EQ(procAddress<RastOpenFn>(host, "rastOpen")(7), 1);
