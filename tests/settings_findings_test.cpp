@@ -36,22 +36,22 @@ TEST_P(SettingsFindingsNotes, SayWhatTheLibraryUsesInstead) {
     EXPECT_EQ(found.notes, c.notes);
 }
 
-const WrapperSettings Defaults = {1, 12, 1024, 768, 1};
+const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFindingsNotes,
     testing::Values(
         NotesCase{"NoFile", nullptr, SettingsFileState::Missing, Defaults, {}},
         NotesCase{"AllAccepted", "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n",
-                  SettingsFileState::Found, {1, 8, 800, 600, 3}, {}},
+                  SettingsFileState::Found, {1, 8, 800, 600, 3, 0}, {}},
         NotesCase{"ResolutionNotAccepted", "[Glide]\r\nResolution=99\r\n", SettingsFileState::Found, Defaults,
                   {"Resolution=99 is not accepted; the library uses 1024 x 768"}},
         NotesCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\n", SettingsFileState::Found,
-                  {0, 12, 0, 0, 1}, {"Varn Override=2: only 1 turns it on, so the library takes it as off"}},
+                  {0, 12, 0, 0, 1, 0}, {"Varn Override=2: only 1 turns it on, so the library takes it as off"}},
         NotesCase{"TextAfterTheNumber", "[Glide]\r\nResolution=7 px\r\n", SettingsFileState::Found,
-                  {1, 7, 640, 480, 1}, {"Resolution=\"7 px\" is read as 7; the library uses 640 x 480"}},
+                  {1, 7, 640, 480, 1, 0}, {"Resolution=\"7 px\" is read as 7; the library uses 640 x 480"}},
         NotesCase{"NegativeMirrorFrequency", "[Glide]\r\nMirror Frequency=-1\r\n", SettingsFileState::Found,
-                  {1, 12, 1024, 768, -1},
+                  {1, 12, 1024, 768, -1, 0},
                   {"Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes"}},
         NotesCase{"NoGlideHeading", "[Video]\r\nResolution=8\r\n", SettingsFileState::NoSection, Defaults,
                   {"Glide.ini has no [Glide] heading: the library uses every default"}},
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Glide.ini has \"MirrorFrequency\" under [Glide], which is not a setting (check its spelling)"}},
         // Every fault at once: each gets its note, in the file's key order.
         NotesCase{"SeveralAtOnce", "[Glide]\r\nVarn Override=5\r\nResolution=10\r\nMirror Frequency=-2\r\n",
-                  SettingsFileState::Found, {0, 12, 0, 0, -2},
+                  SettingsFileState::Found, {0, 12, 0, 0, -2, 0},
                   {"Varn Override=5: only 1 turns it on, so the library takes it as off",
                    "Resolution=10 is not accepted; the library uses 1024 x 768",
                    "Mirror Frequency=-2 counts as 4294967294: practically no partial read-back passes"}}),

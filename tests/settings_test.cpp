@@ -20,8 +20,8 @@
 
 namespace {
 // The record as the library holds it from load until attach.
-const WrapperSettings LoadTime = {0, 12, 0, 0, 0};
-const WrapperSettings Defaults = {1, 12, 1024, 768, 1};
+const WrapperSettings LoadTime = {0, 12, 0, 0, 0, 0};
+const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
 
 bool operator==(const WrapperSettings& a, const WrapperSettings& b) {
     return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
@@ -145,17 +145,17 @@ TEST(SettingsFile, EachKeyAcceptedAndNormalised) {
         {"[Glide]\r\n", Defaults},
         // "Varn Override": exactly 1 is on, every other integer off.
         {"[Glide]\r\nVarn Override=1\r\n", Defaults},
-        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},
-        {"[Glide]\r\nVarn Override=2\r\n", {0, 12, 0, 0, 1}},
-        {"[Glide]\r\nVarn Override=-1\r\n", {0, 12, 0, 0, 1}},
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1, 0}},
+        {"[Glide]\r\nVarn Override=2\r\n", {0, 12, 0, 0, 1, 0}},
+        {"[Glide]\r\nVarn Override=-1\r\n", {0, 12, 0, 0, 1, 0}},
         // "Resolution": the seven accepted codes and their sizes.
-        {"[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
-        {"[Glide]\r\nVarn Override=1\r\nResolution=7\r\n", {1, 7, 640, 480, 1}},
-        {"[Glide]\r\nResolution=8\r\n", {1, 8, 800, 600, 1}},
-        {"[Glide]\r\nResolution=9\r\n", {1, 9, 960, 720, 1}},
-        {"[Glide]\r\nResolution=12\r\n", {1, 12, 1024, 768, 1}},
-        {"[Glide]\r\nResolution=13\r\n", {1, 13, 1280, 1024, 1}},
-        {"[Glide]\r\nResolution=14\r\n", {1, 14, 1600, 1200, 1}},
+        {"[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1, 0}},
+        {"[Glide]\r\nVarn Override=1\r\nResolution=7\r\n", {1, 7, 640, 480, 1, 0}},
+        {"[Glide]\r\nResolution=8\r\n", {1, 8, 800, 600, 1, 0}},
+        {"[Glide]\r\nResolution=9\r\n", {1, 9, 960, 720, 1, 0}},
+        {"[Glide]\r\nResolution=12\r\n", {1, 12, 1024, 768, 1, 0}},
+        {"[Glide]\r\nResolution=13\r\n", {1, 13, 1280, 1024, 1, 0}},
+        {"[Glide]\r\nResolution=14\r\n", {1, 14, 1600, 1200, 1, 0}},
         // Glide's other codes and anything else: 12.
         {"[Glide]\r\nResolution=0\r\n", Defaults},
         {"[Glide]\r\nResolution=1\r\n", Defaults},
@@ -169,20 +169,20 @@ TEST(SettingsFile, EachKeyAcceptedAndNormalised) {
         {"[Glide]\r\nResolution=99\r\n", Defaults},
         {"[Glide]\r\nResolution=-1\r\n", Defaults},
         // With the override off "Resolution" is not read: 12, 0 and 0 stay.
-        {"[Glide]\r\nVarn Override=0\r\nResolution=8\r\n", {0, 12, 0, 0, 1}},
-        {"[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=4\r\n", {0, 12, 0, 0, 4}},
+        {"[Glide]\r\nVarn Override=0\r\nResolution=8\r\n", {0, 12, 0, 0, 1, 0}},
+        {"[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=4\r\n", {0, 12, 0, 0, 4, 0}},
         // "Mirror Frequency": as read, no range check.
-        {"[Glide]\r\nMirror Frequency=0\r\n", {1, 12, 1024, 768, 0}},
+        {"[Glide]\r\nMirror Frequency=0\r\n", {1, 12, 1024, 768, 0, 0}},
         {"[Glide]\r\nMirror Frequency=1\r\n", Defaults},
-        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},
-        {"[Glide]\r\nMirror Frequency=100000\r\n", {1, 12, 1024, 768, 100000}},
-        {"[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=3\r\n", {1, 14, 1600, 1200, 3}},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5, 0}},
+        {"[Glide]\r\nMirror Frequency=100000\r\n", {1, 12, 1024, 768, 100000, 0}},
+        {"[Glide]\r\nVarn Override=1\r\nResolution=14\r\nMirror Frequency=3\r\n", {1, 14, 1600, 1200, 3, 0}},
         // Keys outside the section "Glide" are not the library's.
         {"[Other]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
         {"[Glide2]\r\nVarn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
         {"Varn Override=0\r\nResolution=3\r\nMirror Frequency=5\r\n", Defaults},
         {"[Other]\r\nMirror Frequency=5\r\n[Glide]\r\nResolution=9\r\n[Last]\r\nVarn Override=0\r\n",
-         {1, 9, 960, 720, 1}},
+         {1, 9, 960, 720, 1, 0}},
         {"[Glide]\r\n;Varn Override=0\r\n;Resolution=3\r\n", Defaults},
     };
     const std::string here = enterFreshCurrentDirectory();
@@ -276,7 +276,7 @@ TEST(SettingsFile, CurrentDirectoryTooLongForTheNameGivesDefaults) {
     // read. From 260 on Wine answers no current directory at all (and much
     // longer ones upset Wine itself at process exit).
     const size_t lengths[] = {249, 250, 251, 255, 259, 260, 261, 300};
-    const WrapperSettings inFile = {1, 9, 960, 720, 6};
+    const WrapperSettings inFile = {1, 9, 960, 720, 6, 0};
     const std::string here = enterFreshCurrentDirectory();
     ASSERT_LT(here.size(), 200u);
     for (size_t length : lengths) {
@@ -392,7 +392,7 @@ TEST(SettingsPath, WideFormCountsCharactersNotBytes) {
 
 namespace {
 // What no read leaves, so that every field a read sets shows.
-const WrapperSettings Unread = {7, 99, 1, 2, -3};
+const WrapperSettings Unread = {7, 99, 1, 2, -3, 0};
 }  // namespace
 
 TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
@@ -406,11 +406,11 @@ TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\n", {1, 9, 960, 720, 4}},
-        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0}},
-        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
+        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\n", {1, 9, 960, 720, 4, 0}},
+        {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0, 0}},
+        {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1, 0}},
         {L"游戏\\Glide.ini", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
-         {0, 12, 0, 0, 6}},
+         {0, 12, 0, 0, 6, 0}},
         {L"saved\\Missing.ini", nullptr, Defaults},
         {L"nowhere\\Glide.ini", nullptr, Defaults},
     };
@@ -440,15 +440,15 @@ TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
     const std::wstring here = enterFreshCurrentDirectory(L"game");
     const std::wstring first = here + L"\\first.ini";
     writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\n");
-    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3};
+    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3, 0};
     struct Case {
         const char* text;  // the second file; null: a null path
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},     // override off: 12, 0 and 0 again
-        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
-        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1, 0}},     // override off: 12, 0 and 0 again
+        {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1, 0}},
+        {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5, 0}},  // no Resolution: the default, not 14
         {"[Glide]\r\nResolution=10\r\n", Defaults},
         {"", Defaults},
         {nullptr, Defaults},
