@@ -368,6 +368,8 @@ INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM
             fillResolutionList(dialog);
             SendDlgItemMessageW(dialog, IDC_MIRROR, EM_LIMITTEXT, 10, 0);
             SendDlgItemMessageW(dialog, IDC_FRAME_RATE, CB_LIMITTEXT, 5, 0);
+            // The notes read as text of the window, in line with the labels.
+            SendDlgItemMessageW(dialog, IDC_NOTES, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
             // The up-down control only reports the arrows (stepMirrorFrequency
             // does the counting): its own position stays in the middle of a
             // small range, so that it never refuses a step at an end.

@@ -43,8 +43,9 @@ struct Measure {
         return SIZE{r.right, std::max<LONG>(r.bottom, lineHeight)};
     }
     SIZE control(HWND control, int wrapWidth) const {
-        const bool noPrefix = (GetWindowLongW(control, GWL_STYLE) & SS_NOPREFIX) != 0;
-        return text(textOf(control), wrapWidth, noPrefix ? DT_NOPREFIX : 0);
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        return text(textOf(control), wrapWidth,
+                    ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0) | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0));
     }
 };
 
@@ -98,12 +99,14 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     const int line = measure.lineHeight;
     int y = marginY;
 
-    // The folder: a label and the path, which shortens itself with "..." in
-    // its middle when it is longer than the window is wide.
+    // The folder: a label and the whole path, on as many lines as it takes
+    // (broken anywhere, as a path has few spaces).
     const int folderLabel = measure.control(GetDlgItem(dialog, IDC_FOLDER_LABEL), 0).cx;
+    const int folderWidth = width - 2 * margin - folderLabel - gap;
+    const int folder = measure.control(GetDlgItem(dialog, IDC_FOLDER), folderWidth).cy;
     place(dialog, IDC_FOLDER_LABEL, margin, y, folderLabel, line);
-    place(dialog, IDC_FOLDER, margin + folderLabel + gap, y, width - 2 * margin - folderLabel - gap, line);
-    y += line + du.y(6);
+    place(dialog, IDC_FOLDER, margin + folderLabel + gap, y, folderWidth, folder);
+    y += folder + du.y(6);
 
     // The settings.
     const int groupX = margin, groupWidth = width - 2 * margin;
