@@ -184,7 +184,9 @@ void showStatus(HWND dialog) {
 
 void showNotes(HWND dialog) {
     std::wstring notes;
-    if (state.settings.file == SettingsFileState::Missing) {
+    if (state.file.state == SettingsFileBytes::Unreadable) {
+        notes = L"Glide.ini could not be read (another program may have it open), so the defaults are shown.";
+    } else if (state.settings.file == SettingsFileState::Missing) {
         notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
     }
     for (const std::string& note : state.settings.notes) {
@@ -209,8 +211,17 @@ void showFindings(HWND dialog) {
 // Reads the folder afresh: the controls then show what the library reads,
 // and the window remembers the bytes it read them from.
 void showFolder(HWND dialog) {
-    state.file = readSettingsFileBytes(settingsFile());
+    // The bytes and what the library makes of them, from the same file: read
+    // again while another program is changing it.
+    const std::wstring file = settingsFile();
+    state.file = readSettingsFileBytes(file);
     state.settings = findSettings();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const SettingsFileBytes again = readSettingsFileBytes(file);
+        if (again.state == state.file.state && again.bytes == state.file.bytes) break;
+        state.file = again;
+        state.settings = findSettings();
+    }
     state.read = settingsShown(state.settings);
     showSettings(dialog, state.read);
     showNotes(dialog);

@@ -318,13 +318,17 @@ std::string measuredProblems(HWND dialog, DWORD* exitCode) {
     return output;
 }
 
-class SetupLayout : public testing::TestWithParam<LayoutCase> {
+// The prefix as a fresh one has it, after each case.
+class RestoresLayoutSettings : public testing::Test {
 protected:
     void TearDown() override {
         const LayoutCase defaults = {"Defaults", 96, L"Tahoma", false};
         applySettings(defaults);
     }
 };
+
+class SetupLayout : public RestoresLayoutSettings, public testing::WithParamInterface<LayoutCase> {};
+class SetupLayoutNotes : public RestoresLayoutSettings {};
 
 TEST_P(SetupLayout, EveryTextFitsItsControlAndNoControlsOverlap) {
     const LayoutCase& c = GetParam();
@@ -358,6 +362,26 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"WideMonospace96Dpi", 96, L"DejaVu Sans Mono", false},
                     LayoutCase{"WideMonospace192Dpi", 192, L"DejaVu Sans Mono", false}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// More notes than the screen has room for: they scroll, and the window
+// still fits the work area.
+TEST_F(SetupLayoutNotes, ManyNotesScrollAndTheWindowStillFits) {
+    const LayoutCase c = {"ManyNotes", 192, L"Tahoma", false};
+    ASSERT_NO_FATAL_FAILURE(applySettings(c));
+    const std::string folder = enterFreshCurrentDirectory();
+    std::string file = "[Glide]\r\n";
+    for (int key = 0; key < 40; ++key) file += "Misspelt Key " + std::to_string(key) + "=1\r\n";
+    writeGlideIni(file);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(linesOf(window.text(IDC_NOTES)).size(), 40u);
+    EXPECT_NE(GetWindowLongW(window.control(IDC_NOTES), GWL_STYLE) & WS_VSCROLL, 0) << "the notes do not scroll";
+
+    DWORD exitCode = 99;
+    const std::string problems = measuredProblems(window.dialog, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << problems;
+    EXPECT_EQ(problems, "");
+}
 
 }  // namespace
 

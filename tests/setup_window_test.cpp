@@ -724,7 +724,10 @@ TEST_P(SetupWindowOtherProgram, AsksBeforeWritingOverWhatTheWindowDidNotRead) {
     }
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
-    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (held != INVALID_HANDLE_VALUE) {
+        EXPECT_TRUE(contains(window.text(IDC_NOTES), "Glide.ini could not be read")) << window.text(IDC_NOTES);
+        CloseHandle(held);
+    }
     writeGlideIni(OtherProgramsFile);
     typeInto(window.control(IDC_MIRROR), "4");
 
