@@ -120,15 +120,25 @@ void removeNewFile(HANDLE file) {
 }
 
 // The new file takes Glide.ini's place, by the save's own handle: it is the
-// file checked that moves, never one put under its name since.
+// file checked that moves, never one put under its name since. The name is
+// given in the form of the system call underneath ("\??\C:\..."), which
+// takes no other.
 bool replaceBy(HANDLE file, const std::wstring& target) {
-    const size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::wstring name;
+    if (target.compare(0, 4, L"\\\\?\\") == 0) {
+        name = L"\\??\\" + target.substr(4);
+    } else if (target.compare(0, 2, L"\\\\") == 0) {
+        name = L"\\??\\UNC\\" + target.substr(2);  // a network share, \\server\share\...
+    } else {
+        name = L"\\??\\" + target;
+    }
+    const size_t nameBytes = name.size() * sizeof(wchar_t);
     std::string buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
     FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(&buffer[0]);
     rename->ReplaceIfExists = TRUE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
-    memcpy(rename->FileName, target.c_str(), nameBytes);
+    memcpy(rename->FileName, name.c_str(), nameBytes);
     return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
