@@ -26,6 +26,7 @@
 namespace {
 
 const char MeasureArgument[] = "--measure-window=";
+const char TahomaArgument[] = "--tahoma-expected";
 
 // Five notes: two values the library replaces, one it reads differently,
 // two misspelt keys.
@@ -112,7 +113,7 @@ bool inside(const RECT& inner, const RECT& outer) {
 }
 
 // Every problem found, one line each; none when the layout is right.
-std::vector<std::string> layoutProblems(HWND dialog) {
+std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected) {
     std::vector<std::string> problems;
     const TemplateFont font = templateFont();
     if (font.face.empty()) return {"the dialog template's font could not be read"};
@@ -126,6 +127,21 @@ std::vector<std::string> layoutProblems(HWND dialog) {
     TEXTMETRICW metrics;
     GetTextMetricsW(screen, &metrics);
     const int line = metrics.tmHeight;
+    // The case's fonts are the ones in use: Tahoma where it was put in the
+    // prefix, another font where it was not.
+    // (the family the font file names itself, not the name asked for).
+    std::wstring face = L"<no outline font>";
+    const UINT outlineSize = GetOutlineTextMetricsW(screen, 0, nullptr);
+    if (outlineSize != 0) {
+        std::string outline(outlineSize, '\0');
+        OUTLINETEXTMETRICW* described = reinterpret_cast<OUTLINETEXTMETRICW*>(&outline[0]);
+        if (GetOutlineTextMetricsW(screen, outlineSize, described) != 0) {
+            face = reinterpret_cast<const wchar_t*>(outline.data() + reinterpret_cast<uintptr_t>(described->otmpFamilyName));
+        }
+    }
+    if ((lstrcmpiW(face.c_str(), L"Tahoma") == 0) != tahomaExpected) {
+        problems.push_back("the window's font is " + utf8(face) + (tahomaExpected ? ", not Tahoma" : ""));
+    }
 
     std::vector<HWND> controls;
     EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&controls));
@@ -285,11 +301,12 @@ void applySettings(const LayoutCase& c) {
 
 // Runs this program again as the measuring process and answers what it
 // printed.
-std::string measuredProblems(HWND dialog, DWORD* exitCode) {
+std::string measuredProblems(HWND dialog, bool tahomaExpected, DWORD* exitCode) {
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(self) + L"\" " + utf16(MeasureArgument) +
-                           std::to_wstring(reinterpret_cast<uintptr_t>(dialog));
+                           std::to_wstring(reinterpret_cast<uintptr_t>(dialog)) +
+                           (tahomaExpected ? L" " + utf16(TahomaArgument) : L"");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "<no pipe>";
@@ -342,7 +359,8 @@ TEST_P(SetupLayout, EveryTextFitsItsControlAndNoControlsOverlap) {
     EXPECT_EQ(window.text(IDC_MIRROR), "4294967291");
 
     DWORD exitCode = 99;
-    const std::string problems = measuredProblems(window.dialog, &exitCode);
+    const std::string problems = measuredProblems(window.dialog, c.tahomaInstalled && lstrcmpW(c.face, L"Tahoma") == 0,
+                                                  &exitCode);
     EXPECT_EQ(exitCode, 0u) << problems;
     EXPECT_EQ(problems, "") << "at " << c.dpi << " DPI with " << utf8(c.face);
 }
@@ -378,7 +396,7 @@ TEST_F(SetupLayoutNotes, ManyNotesScrollAndTheWindowStillFits) {
     EXPECT_NE(GetWindowLongW(window.control(IDC_NOTES), GWL_STYLE) & WS_VSCROLL, 0) << "the notes do not scroll";
 
     DWORD exitCode = 99;
-    const std::string problems = measuredProblems(window.dialog, &exitCode);
+    const std::string problems = measuredProblems(window.dialog, false, &exitCode);
     EXPECT_EQ(exitCode, 0u) << problems;
     EXPECT_EQ(problems, "");
 }
@@ -394,7 +412,9 @@ int main(int argc, char** argv) {
         SetProcessDPIAware();  // window positions as they are, not scaled to 96 DPI
         HWND dialog = reinterpret_cast<HWND>(
             static_cast<uintptr_t>(std::stoull(argument.substr(sizeof MeasureArgument - 1))));
-        const std::vector<std::string> problems = layoutProblems(dialog);
+        bool tahomaExpected = false;
+        for (int j = 1; j < argc; ++j) tahomaExpected = tahomaExpected || std::string(argv[j]) == TahomaArgument;
+        const std::vector<std::string> problems = layoutProblems(dialog, tahomaExpected);
         for (const std::string& problem : problems) printf("%s\n", problem.c_str());
         fflush(stdout);
         return problems.empty() ? 0 : 1;
