@@ -97,7 +97,9 @@ HANDLE createNewFile(const std::wstring& folder, std::wstring* path) {
         wchar_t name[16];
         wsprintfW(name, L"G%04X.tmp", static_cast<unsigned>((seed >> 8) & 0xFFFF));
         *path = folder + name;
-        HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // With the right to delete it, for a write that fails half way.
+        HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
         const DWORD error = GetLastError();
         const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||

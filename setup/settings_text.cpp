@@ -68,8 +68,11 @@ std::vector<Line> linesOf(const std::basic_string<Char>& text, size_t bodyStart)
         while (first < line.end && isBlank(text[first])) ++first;
         size_t last = line.end;
         while (last > first && isBlank(text[last - 1])) --last;
-        if (first < last && text[first] == '[' && text[last - 1] == ']') {
-            size_t nameStart = first + 1, nameEnd = last - 1;
+        size_t close = last;
+        while (close > first + 1 && text[close - 1] != ']') --close;
+        if (first < last && text[first] == '[' && close > first + 1) {
+            // "[name]", with whatever follows the last "]" ignored.
+            size_t nameStart = first + 1, nameEnd = close - 1;
             while (nameStart < nameEnd && isBlank(text[nameStart])) ++nameStart;
             while (nameEnd > nameStart && isBlank(text[nameEnd - 1])) --nameEnd;
             inGlide = sameName(text, nameStart, nameEnd, SettingsSection);
