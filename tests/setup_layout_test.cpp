@@ -199,6 +199,18 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected) {
                 if (first != -1 && static_cast<short>(LOWORD(first)) < 0) {
                     problems.push_back(nameOf(control) + ": its text is scrolled out of sight");
                 }
+            } else if (GetDlgCtrlID(control) == IDC_FINDINGS) {
+                // The findings keep their own lines: none is broken again,
+                // unless the window is already as wide as the screen.
+                RECT work;
+                SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+                const RECT window = rectOf(dialog);
+                const bool screenWide = window.right - window.left + 2 * line >= work.right - work.left;
+                for (std::string findingsLine : linesOf(utf8(text))) {
+                    while (!findingsLine.empty() && findingsLine.back() == '\r') findingsLine.pop_back();
+                    const SIZE needed = measure.text(utf16(findingsLine), 0, DT_NOPREFIX);
+                    if (!screenWide && needed.cx > room) tooSmall(("the line \"" + findingsLine + "\"").c_str(), needed);
+                }
             } else if ((style & WS_VSCROLL) == 0 && !text.empty()) {
                 // The notes: every line in sight, none to scroll to.
                 const int lines = static_cast<int>(sendMessageBounded(control, EM_GETLINECOUNT, 0, 0));
