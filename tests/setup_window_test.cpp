@@ -225,6 +225,33 @@ TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
     EXPECT_TRUE(filesBesideGlideIni().empty());
 }
 
+// A UTF-16 file, which the profile reader reads: the window shows it and
+// saves into it in UTF-16, with nothing else changed.
+std::string utf16LittleEndian(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+TEST(SetupWindow, SavesIntoAUtf16FileInItsOwnEncoding) {
+    const std::string folder = enterFreshCurrentDirectory();
+    const std::string text = "; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 8\r\nMirror Frequency=3\r\n\r\n";
+    writeGlideIni(utf16LittleEndian(text));
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_RESOLUTION), "800 x 600");
+    EXPECT_EQ(window.text(IDC_MIRROR), "3");
+
+    ASSERT_NO_FATAL_FAILURE(chooseResolution(window, "1280 x 1024"));
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    EXPECT_EQ(readWholeFile(SettingsFile),
+              utf16LittleEndian("; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 13\r\nMirror Frequency=3\r\n\r\n"));
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).resolutionCode, 13);
+    expectWindowShowsLibraryReading(window, folder);
+}
+
 TEST(SetupWindow, RefreshesTheFindingsAfterASave) {
     const std::string folder = enterFreshCurrentDirectory();
     SetupWindow window;
