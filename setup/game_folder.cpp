@@ -21,6 +21,17 @@ static std::wstring fullPathOf(const std::wstring& path) {
     return length == 0 || length >= needed ? path : std::wstring(full.data(), length);
 }
 
+// The folder as the player typed it. The command-line rule reads a
+// backslash before the closing quote as a quote of the name ("D:\" arrives
+// as D:"), and no folder name holds a quote, so a quote at the end stands
+// for that backslash. A bare drive ("D:") means its root, not the folder
+// last current on that drive.
+static std::wstring folderArgument(std::wstring argument) {
+    if (!argument.empty() && argument.back() == L'"') argument.back() = L'\\';
+    if (argument.size() == 2 && argument[1] == L':') argument += L'\\';
+    return argument;
+}
+
 GameFolder chooseGameFolder() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -30,7 +41,7 @@ GameFolder chooseGameFolder() {
         folder.chosen = !folder.path.empty();
         if (!folder.chosen) folder.problem = L"glide2x-setup.exe cannot tell which folder it is in.";
     } else if (count == 2) {
-        folder.path = fullPathOf(arguments[1]);
+        folder.path = fullPathOf(folderArgument(arguments[1]));
         const DWORD attributes = GetFileAttributesW(folder.path.c_str());
         folder.chosen = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!folder.chosen) folder.problem = L"There is no folder " + folder.path + L".";

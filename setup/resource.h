@@ -17,3 +17,13 @@
 #define IDC_FINDINGS_LABEL 1011
 #define IDC_FINDINGS 1012          // the runtime and the log, as glide2x-check reports them
 #define IDC_STATUS 1013            // saved, or changes not saved yet
+#define IDC_FRAME_RATE_LABEL 1014
+#define IDC_FRAME_RATE 1015        // editable drop-down: "Frame Rate Limit", Off or a number
+#define IDC_FRAME_RATE_HELP 1016
+#define IDC_FOLDER_LABEL 1017
+#define IDC_SETTINGS_GROUP 1018
+#define IDC_FINDINGS_GROUP 1019
+
+// The buttons of the question asked when Glide.ini changed on disk.
+#define IDC_RELOAD 1101
+#define IDC_SAVE_OVER 1102

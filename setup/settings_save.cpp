@@ -3,16 +3,13 @@
 #include <windows.h>
 
 #include "core/settings.h"
-#include "setup/game_folder.h"
 #include "setup/sample_settings.h"
-
-// No longer than "Glide.ini": wherever the library can read Glide.ini, the
-// profile writer can write the copy.
-const wchar_t SettingsCopyFileNameW[] = L"Glide.tmp";
 
 namespace {
 
 bool isHeldOpenError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+bool isMissingError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // Whether another program has the file open: then no one, this program
 // included, may open it without sharing.
@@ -51,96 +48,219 @@ SaveOutcome failure(DWORD error, const std::wstring& target, bool targetExists) 
     return outcome;
 }
 
-void removeCopy(const std::wstring& copy) {
-    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(copy.c_str());
-}
-
-bool writeNewFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD error = ERROR_SUCCESS;
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size()) {
-        error = GetLastError() != ERROR_SUCCESS ? GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
-    } else if (!FlushFileBuffers(file)) {
-        error = GetLastError();
+bool readAll(HANDLE file, std::string* bytes) {
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
+        if (got == 0) return true;
+        bytes->append(buffer, got);
     }
+}
+
+bool writeAll(HANDLE file, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(bytes.size() - done > 65536 ? 65536 : bytes.size() - done);
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+struct FileIdentity {
+    DWORD volume, high, low;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && high == other.high && low == other.low;
+    }
+};
+
+bool identityOf(HANDLE file, FileIdentity* identity) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file, &information)) return false;
+    *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    return true;
+}
+
+// A name beside Glide.ini that nothing else uses: the save creates it
+// exclusively, so it never opens, overwrites or deletes a file it did not
+// create. No longer than "Glide.ini", so that it fits wherever Glide.ini does.
+HANDLE createNewFile(const std::wstring& folder, std::wstring* path) {
+    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 12);
+    for (int attempt = 0; attempt < 256; ++attempt) {
+        seed = seed * 1103515245u + 12345u;
+        wchar_t name[16];
+        wsprintfW(name, L"G%04X.tmp", static_cast<unsigned>((seed >> 8) & 0xFFFF));
+        *path = folder + name;
+        // With the right to delete it, for a write that fails half way.
+        HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+        const DWORD error = GetLastError();
+        const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                           (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path->c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!taken) {
+            SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Deletes the new file through a handle of the save's own, so that a file
+// another program has put under its name since stays.
+void removeNewFile(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
     CloseHandle(file);
-    SetLastError(error);
-    return error == ERROR_SUCCESS;
 }
 
-bool writeKey(const std::wstring& path, const wchar_t* key, unsigned long value) {
-    wchar_t text[16];
-    wsprintfW(text, L"%lu", value);
-    return WritePrivateProfileStringW(SettingsSectionW, key, text, path.c_str()) != FALSE;
+// The new file takes Glide.ini's place, by the save's own handle: it is the
+// file checked that moves, never one put under its name since. The name is
+// given in the form of the system call underneath ("\??\C:\..."), which
+// takes no other.
+bool replaceBy(HANDLE file, const std::wstring& target) {
+    std::wstring name;
+    if (target.compare(0, 4, L"\\\\?\\") == 0) {
+        name = L"\\??\\" + target.substr(4);
+    } else if (target.compare(0, 2, L"\\\\") == 0) {
+        name = L"\\??\\UNC\\" + target.substr(2);  // a network share, \\server\share\...
+    } else {
+        name = L"\\??\\" + target;
+    }
+    const size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::string buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+    FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(&buffer[0]);
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    memcpy(rename->FileName, name.c_str(), nameBytes);
+    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
-// The copy as the library will read it once it is Glide.ini, and the
-// resolution's own value, which the library skips while the override is off.
-bool readsBackAsChosen(const std::wstring& path, const ChosenSettings& chosen) {
+// The new file as the library will read it once it is Glide.ini, and the
+// resolution's own value where it was written, which the library skips
+// while the override is off.
+bool readsBackAsChosen(const std::wstring& path, const ChosenSettings& chosen, bool resolutionWritten) {
     readSettingsFrom(path.c_str());
     const int32_t expectedResolution = chosen.overrideOn ? chosen.resolutionCode : DefaultResolution;
+    const bool libraryReadsChosen = wrapperSettings.overrideEnabled == (chosen.overrideOn ? 1 : 0) &&
+                                    wrapperSettings.resolutionCode == expectedResolution &&
+                                    static_cast<uint32_t>(wrapperSettings.mirrorFrequency) == chosen.mirrorFrequency &&
+                                    wrapperSettings.frameRateLimit == chosen.frameRateLimit;
+    if (!libraryReadsChosen) return false;
+    if (!resolutionWritten) return true;
     const UINT writtenResolution = GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, path.c_str());
-    return wrapperSettings.overrideEnabled == (chosen.overrideOn ? 1 : 0) &&
-           wrapperSettings.resolutionCode == expectedResolution &&
-           static_cast<uint32_t>(wrapperSettings.mirrorFrequency) == chosen.mirrorFrequency &&
-           static_cast<int32_t>(writtenResolution) == chosen.resolutionCode;
+    return static_cast<int32_t>(writtenResolution) == chosen.resolutionCode;
+}
+
+bool sameFile(const SettingsFileBytes& a, const SettingsFileBytes& b) {
+    return a.state == b.state && (a.state != SettingsFileBytes::Read || a.bytes == b.bytes);
 }
 
 }  // namespace
 
-SaveOutcome saveSettings(const ChosenSettings& chosen) {
-    // The profile writer takes a name without a folder to mean the Windows
-    // folder's file, so both paths are full.
-    const std::wstring folder = currentDirectory();
-    if (folder.empty()) return {SaveFault::Other, GetLastError(), false};
-    const std::wstring separator = folder.back() == L'\\' ? L"" : L"\\";
-    const std::wstring target = folder + separator + SettingsFileNameW;
-    const std::wstring copy = folder + separator + SettingsCopyFileNameW;
-
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    const DWORD lookError = GetLastError();
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && lookError != ERROR_FILE_NOT_FOUND && lookError != ERROR_PATH_NOT_FOUND) {
-        return failure(lookError, target, false);
+SettingsFileBytes readSettingsFileBytes(const std::wstring& path) {
+    SettingsFileBytes file = {SettingsFileBytes::Missing, std::string(), 0};
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return file;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (!isMissingError(error)) file = {SettingsFileBytes::Unreadable, std::string(), error};
+        return file;
     }
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {SaveFault::NameIsAFolder, 0, false};
+    if (readAll(handle, &file.bytes)) {
+        file.state = SettingsFileBytes::Read;
+    } else {
+        file = {SettingsFileBytes::Unreadable, std::string(), GetLastError()};
+    }
+    CloseHandle(handle);
+    return file;
+}
+
+SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen, const ChosenSettings* shown,
+                         const SettingsFileBytes* expected, const SaveSteps* steps) {
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return {SaveFault::Other, ERROR_BAD_PATHNAME, false};
+    const std::wstring folder = path.substr(0, slash + 1);
+
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD lookError = GetLastError();
+    if (attributes == INVALID_FILE_ATTRIBUTES && !isMissingError(lookError)) return failure(lookError, path, false);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {SaveFault::NameIsAFolder, 0, false};
+    }
     // Checked first: Windows refuses to replace a read-only file, but not
     // every system that runs Windows programs does.
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {SaveFault::FileReadOnly, 0, true};
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return {SaveFault::FileReadOnly, 0, true};
+    }
 
-    removeCopy(copy);  // what an interrupted save left
-    const bool copied = exists ? CopyFileW(target.c_str(), copy.c_str(), TRUE) != FALSE
-                               : writeNewFile(copy, sampleSettingsText());
-    if (!copied) {
+    const SettingsFileBytes current = readSettingsFileBytes(path);
+    if (current.state == SettingsFileBytes::Unreadable) return failure(current.error, path, true);
+    const bool exists = current.state == SettingsFileBytes::Read;
+    if (expected != nullptr && !sameFile(*expected, current)) return {SaveFault::ChangedOnDisk, 0, exists};
+
+    // Without a file, the sample with every chosen value.
+    const ChosenSettings* unchanged = exists ? shown : nullptr;
+    const std::string intended = editedSettingsFile(exists ? current.bytes : sampleSettingsText(), chosen, unchanged);
+    const bool resolutionWritten = unchanged == nullptr || unchanged->resolutionCode != chosen.resolutionCode;
+
+    std::wstring newPath;
+    HANDLE writing = createNewFile(folder, &newPath);
+    if (writing == INVALID_HANDLE_VALUE) return failure(GetLastError(), path, exists);
+    FileIdentity created = {0, 0, 0};
+    if (!writeAll(writing, intended) || !FlushFileBuffers(writing) || !identityOf(writing, &created)) {
         const DWORD error = GetLastError();
-        removeCopy(copy);
-        return failure(error, target, exists);
+        removeNewFile(writing);
+        return failure(error, path, exists);
     }
+    CloseHandle(writing);
+    if (steps != nullptr && steps->written != nullptr) steps->written(newPath);
 
-    const bool written = writeKey(copy, OverrideKeyW, chosen.overrideOn ? 1 : 0) &&
-                         writeKey(copy, ResolutionKeyW, static_cast<unsigned long>(chosen.resolutionCode)) &&
-                         writeKey(copy, MirrorFrequencyKeyW, chosen.mirrorFrequency);
-    const DWORD writeError = GetLastError();
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, copy.c_str());  // leave nothing in a cache
-    if (!written) {
-        removeCopy(copy);
-        return failure(writeError, target, exists);
+    // The library's reader opens the file by its name; afterwards the save
+    // holds it open against writers and deleters until it has replaced
+    // Glide.ini, and checks that what it holds is still what it wrote.
+    const bool readsAsChosen = readsBackAsChosen(newPath, chosen, resolutionWritten);
+    HANDLE holding = CreateFileW(newPath.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (holding == INVALID_HANDLE_VALUE) return {SaveFault::ReadBackDiffers, GetLastError(), exists};
+    FileIdentity held = {0, 0, 0};
+    std::string readBack;
+    if (!identityOf(holding, &held) || !(held == created)) {
+        CloseHandle(holding);  // not the save's file: it stays
+        return {SaveFault::ReadBackDiffers, 0, exists};
     }
-    if (!readsBackAsChosen(copy, chosen)) {
-        removeCopy(copy);
+    if (!readAll(holding, &readBack) || readBack != intended) {
+        // Changed, or another program's file under the name (a file system
+        // may give a new file the number of one just deleted): it stays.
+        CloseHandle(holding);
+        return {SaveFault::ReadBackDiffers, 0, exists};
+    }
+    if (!readsAsChosen) {
+        removeNewFile(holding);
         return {SaveFault::ReadBackDiffers, 0, exists};
     }
 
-    const DWORD replace = exists ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (!MoveFileExW(copy.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        removeCopy(copy);
-        return failure(error, target, exists || GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES);
+    if (steps != nullptr && steps->beforeReplace != nullptr) steps->beforeReplace(newPath);
+    if (!sameFile(current, readSettingsFileBytes(path))) {
+        removeNewFile(holding);
+        return {SaveFault::ChangedOnDisk, 0, exists};
     }
+    if (!replaceBy(holding, path)) {
+        const DWORD error = GetLastError();
+        removeNewFile(holding);
+        return failure(error, path, exists || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    }
+    CloseHandle(holding);
     return {SaveFault::None, 0, exists};
 }
 
@@ -186,9 +306,13 @@ std::wstring saveFaultMessage(const SaveOutcome& outcome) {
         case SaveFault::DiskFull:
             return L"Glide.ini was not saved: the disk is full.\n\nFree some space, then press Save again." +
                    unchanged;
+        case SaveFault::ChangedOnDisk:
+            return L"Glide.ini was not saved: another program changed it since this window read it.\n\n"
+                   L"Look at the file, then press Save again." +
+                   unchanged;
         case SaveFault::ReadBackDiffers:
-            return L"Glide.ini was not saved: the new file did not read back with the values chosen.\n\n"
-                   L"Press Save again." +
+            return L"Glide.ini was not saved: the new file did not read back as it was written, so another "
+                   L"program may have changed or removed it.\n\nPress Save again." +
                    unchanged;
         case SaveFault::Other:
             break;

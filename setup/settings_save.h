@@ -1,22 +1,27 @@
 #pragma once
-// Saving the three settings into the current directory's "Glide.ini" in one
-// step: a copy beside it gets the new values through Windows' profile writer,
-// is read back with the library's own reader, and only then replaces the old
-// file. Whatever fails on the way, the old file stays exactly as it was.
+// Saving the chosen settings into a Glide.ini in one step. The file's own
+// bytes are edited: only the lines of the keys to change are touched (or the
+// missing keys added under [Glide]), and every other byte stays, whatever
+// the encoding, line endings, spacing or comments. The result goes to a new
+// file of the save's own beside it, is read back byte for byte and with the
+// library's own reader, and only then replaces Glide.ini. Whatever fails on
+// the way, Glide.ini stays exactly as it was.
 #include <stdint.h>
 
 #include <string>
 
-struct ChosenSettings {
-    bool overrideOn;
-    int32_t resolutionCode;    // an accepted code; written also while the override is off
-    uint32_t mirrorFrequency;  // written as the digits the player typed
-    bool operator==(const ChosenSettings& other) const {
-        return overrideOn == other.overrideOn && resolutionCode == other.resolutionCode &&
-               mirrorFrequency == other.mirrorFrequency;
-    }
-    bool operator!=(const ChosenSettings& other) const { return !(*this == other); }
+#include "setup/settings_text.h"
+
+// A Glide.ini as a program read it, to tell later whether it changed.
+struct SettingsFileBytes {
+    enum State { Read, Missing, Unreadable } state;
+    std::string bytes;    // when Read
+    unsigned long error;  // when Unreadable: GetLastError of the read
 };
+
+// The file's bytes now; shared with every other program, so that reading
+// disturbs no one.
+SettingsFileBytes readSettingsFileBytes(const std::wstring& path);
 
 enum class SaveFault {
     None,
@@ -25,7 +30,8 @@ enum class SaveFault {
     FolderNotWritable,  // Windows refuses to write here (protected or read-only folder)
     NameIsAFolder,      // a folder named Glide.ini
     DiskFull,
-    ReadBackDiffers,    // the new copy did not read back as the values chosen
+    ChangedOnDisk,      // Glide.ini is not what the window read: another program changed it
+    ReadBackDiffers,    // the new file did not read back as written, or not with the values chosen
     Other,              // anything else; `error` says what
 };
 
@@ -35,10 +41,20 @@ struct SaveOutcome {
     bool fileExisted;     // there was a Glide.ini before (and it is still as it was)
 };
 
-// The name of the copy beside Glide.ini while it is being written.
-extern const wchar_t SettingsCopyFileNameW[];
+// Between writing and reading back the new file, and between checking it
+// and putting it in Glide.ini's place: for tests that play another program
+// which touches the folder then. Null in the program.
+struct SaveSteps {
+    void (*written)(const std::wstring& newFile);
+    void (*beforeReplace)(const std::wstring& newFile);
+};
 
-SaveOutcome saveSettings(const ChosenSettings& chosen);
+// Saves into the Glide.ini at `path` (a full path; the new file is made in
+// its folder). `expected` is the file as the window read it: when given and
+// the file differs now, nothing is written and the fault is ChangedOnDisk.
+// `shown` is what the window showed (see editedSettingsFile).
+SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen, const ChosenSettings* shown,
+                         const SettingsFileBytes* expected, const SaveSteps* steps = nullptr);
 
 // What the message box tells the player about a failed save.
 std::wstring saveFaultMessage(const SaveOutcome& outcome);

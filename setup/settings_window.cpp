@@ -13,19 +13,40 @@
 #include "setup/resource.h"
 #include "setup/settings_save.h"
 #include "setup/wide_text.h"
+#include "setup/window_layout.h"
 
 const wchar_t SettingsWindowTitle[] = L"Glide2x settings";
 
 namespace {
 
+// Posted to lay the window out again once the dialog manager is done with
+// a change (a new DPI, a selection whose text the drop-down sets later).
+const UINT LayOutAgain = WM_APP + 1;
+const UINT StatusAgain = WM_APP + 2;
+
 struct WindowState {
     SettingsFindings settings;  // what the library reads from the folder now
     ChosenSettings read;        // the same, as the controls show it
+    SettingsFileBytes file;     // Glide.ini's bytes when the window read it
     bool filling;               // the program, not the player, is setting the controls
     bool saved;                 // the controls hold what the last save wrote
 };
 
 WindowState state;
+
+// The one Glide.ini the window reads and saves: the current directory's, as
+// the library finds it.
+std::wstring settingsFile() {
+    const std::wstring folder = currentDirectory();
+    if (folder.empty()) return std::wstring();
+    return folder + (folder.back() == L'\\' ? L"" : L"\\") + SettingsFileNameW;
+}
+
+// The rates offered in the Frame Rate Limit list; any other is typed.
+const int32_t OfferedFrameRates[] = {30, 60, 75, 85, 100, 120, 144, 165, 240};
+const wchar_t FrameRateOff[] = L"Off";
+
+std::wstring frameRateText(int32_t limit) { return limit == 0 ? std::wstring(FrameRateOff) : std::to_wstring(limit); }
 
 // What the controls show for what the library reads. While the override is
 // off the library skips "Resolution"; the list then keeps the file's value
@@ -39,6 +60,7 @@ ChosenSettings settingsShown(const SettingsFindings& settings) {
         shown.resolutionCode = fileValueTaken ? settings.resolution.value : static_cast<int32_t>(DefaultResolution);
     }
     shown.mirrorFrequency = static_cast<uint32_t>(settings.inEffect.mirrorFrequency);
+    shown.frameRateLimit = settings.inEffect.frameRateLimit;
     return shown;
 }
 
@@ -50,6 +72,11 @@ void fillResolutionList(HWND dialog) {
         const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0,
                                            reinterpret_cast<LPARAM>(utf16(resolutionText(code)).c_str()));
         SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
+    }
+    HWND rates = GetDlgItem(dialog, IDC_FRAME_RATE);
+    SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FrameRateOff));
+    for (int32_t rate : OfferedFrameRates) {
+        SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(rate).c_str()));
     }
 }
 
@@ -70,13 +97,51 @@ void showSettings(HWND dialog, const ChosenSettings& shown) {
         }
     }
     SetDlgItemTextW(dialog, IDC_MIRROR, std::to_wstring(shown.mirrorFrequency).c_str());
+    // A rate of the list is shown as that item, so that the arrow keys step
+    // on from it.
+    HWND rates = GetDlgItem(dialog, IDC_FRAME_RATE);
+    const std::wstring rate = frameRateText(shown.frameRateLimit);
+    const LRESULT item = SendMessageW(rates, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(rate.c_str()));
+    SendMessageW(rates, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    if (item == CB_ERR) SetWindowTextW(rates, rate.c_str());
     enableResolution(dialog);
     state.filling = false;
 }
 
-// The controls' values; false when the Mirror Frequency field holds no
-// number the file can carry.
-bool readControls(HWND dialog, ChosenSettings* chosen) {
+// A whole number of at most `digits` digits, blanks around it allowed.
+bool parseNumber(const wchar_t* text, size_t digits, uint64_t* value) {
+    while (*text == L' ') ++text;
+    size_t count = 0;
+    *value = 0;
+    for (; *text >= L'0' && *text <= L'9'; ++text, ++count) {
+        if (count >= digits) return false;
+        *value = *value * 10 + static_cast<uint64_t>(*text - L'0');
+    }
+    while (*text == L' ') ++text;
+    return count > 0 && *text == L'\0';
+}
+
+// Off (the word, 0 or nothing typed) or a rate the library takes.
+bool parseFrameRate(const wchar_t* text, int32_t* limit) {
+    const wchar_t* start = text;
+    while (*start == L' ') ++start;
+    std::wstring word(start);
+    while (!word.empty() && word.back() == L' ') word.pop_back();
+    if (word.empty() || lstrcmpiW(word.c_str(), FrameRateOff) == 0) {
+        *limit = 0;
+        return true;
+    }
+    uint64_t value = 0;
+    if (!parseNumber(word.c_str(), 4, &value)) return false;
+    if (value != 0 && acceptedFrameRateLimit(static_cast<int32_t>(value)) == 0) return false;
+    *limit = static_cast<int32_t>(value);
+    return true;
+}
+
+// The controls' values; 0, or the field that holds no value the file can
+// carry.
+int readControls(HWND dialog, ChosenSettings* chosen) {
     chosen->overrideOn = IsDlgButtonChecked(dialog, IDC_OVERRIDE) == BST_CHECKED;
     HWND list = GetDlgItem(dialog, IDC_RESOLUTION);
     const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
@@ -86,19 +151,22 @@ bool readControls(HWND dialog, ChosenSettings* chosen) {
     wchar_t text[32] = L"";
     GetDlgItemTextW(dialog, IDC_MIRROR, text, 32);
     uint64_t value = 0;
-    size_t digits = 0;
-    for (const wchar_t* c = text; *c != L'\0'; ++c, ++digits) {
-        if (*c < L'0' || *c > L'9' || digits >= 10) return false;
-        value = value * 10 + static_cast<uint64_t>(*c - L'0');
-    }
-    if (digits == 0 || value > UINT32_MAX) return false;
+    if (!parseNumber(text, 10, &value) || value > UINT32_MAX) return IDC_MIRROR;
     chosen->mirrorFrequency = static_cast<uint32_t>(value);
-    return true;
+    GetDlgItemTextW(dialog, IDC_FRAME_RATE, text, 32);
+    if (!parseFrameRate(text, &chosen->frameRateLimit)) return IDC_FRAME_RATE;
+    return 0;
+}
+
+std::wstring windowText(HWND control) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, &text[0], static_cast<int>(text.size()))));
+    return text;
 }
 
 bool hasUnsavedChanges(HWND dialog) {
     ChosenSettings chosen;
-    return !readControls(dialog, &chosen) || chosen != state.read;
+    return readControls(dialog, &chosen) != 0 || chosen != state.read;
 }
 
 void showStatus(HWND dialog) {
@@ -108,7 +176,10 @@ void showStatus(HWND dialog) {
     } else if (state.saved) {
         status = L"Saved. The settings shown are what the game will use.";
     }
-    SetDlgItemTextW(dialog, IDC_STATUS, status);
+    if (windowText(GetDlgItem(dialog, IDC_STATUS)) != status) {
+        SetDlgItemTextW(dialog, IDC_STATUS, status);
+        layOutSettingsWindow(dialog);
+    }
 }
 
 void showNotes(HWND dialog) {
@@ -116,6 +187,10 @@ void showNotes(HWND dialog) {
     if (state.settings.fromVirtualStore) {
         // The controls show that file: the player must know it is not the folder's.
         notes = L"The game reads the Glide.ini in your VirtualStore, not this folder's: " + utf16(state.settings.path);
+    } else if (state.file.state == SettingsFileBytes::Unreadable && state.settings.file != SettingsFileState::CannotOpen) {
+        // The findings name a file held open themselves; this is a read that
+        // failed between theirs and the window's.
+        notes = L"Glide.ini could not be read (another program may have it open), so the defaults are shown.";
     } else if (state.settings.file == SettingsFileState::Missing) {
         notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
     }
@@ -141,15 +216,58 @@ void showFindings(HWND dialog) {
     SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());
 }
 
-// Reads the folder afresh: the controls then show what the library reads.
+// Reads the folder afresh: the controls then show what the library reads,
+// and the window remembers the bytes it read them from.
 void showFolder(HWND dialog) {
+    // The bytes and what the library makes of them, from the same file: read
+    // again while another program is changing it.
+    const std::wstring file = settingsFile();
+    state.file = readSettingsFileBytes(file);
     state.settings = findSettings();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const SettingsFileBytes again = readSettingsFileBytes(file);
+        if (again.state == state.file.state && again.bytes == state.file.bytes) break;
+        state.file = again;
+        state.settings = findSettings();
+    }
     state.read = settingsShown(state.settings);
     showSettings(dialog, state.read);
     showNotes(dialog);
     showFindings(dialog);
     showStatus(dialog);
+    layOutSettingsWindow(dialog);
 }
+
+enum class Overwrite { Reload, SaveOver, Cancel };
+
+// Asks what to do with a Glide.ini the window did not read as it is now.
+Overwrite askAboutOtherProgram(HWND dialog, const wchar_t* what) {
+    const TASKDIALOG_BUTTON buttons[] = {
+        {IDC_RELOAD, L"&Reload it (your changes here are dropped)"},
+        {IDC_SAVE_OVER, L"&Save over it"},
+    };
+    const std::wstring content = std::wstring(what) + L"\n\nReload it to see what it holds now, or save the "
+                                                      L"settings shown here over it.";
+    TASKDIALOGCONFIG config = {};
+    config.cbSize = sizeof config;
+    config.hwndParent = dialog;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = SettingsWindowTitle;
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = content.c_str();
+    config.cButtons = sizeof buttons / sizeof buttons[0];
+    config.pButtons = buttons;
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return Overwrite::Cancel;
+    if (pressed == IDC_RELOAD) return Overwrite::Reload;
+    return pressed == IDC_SAVE_OVER ? Overwrite::SaveOver : Overwrite::Cancel;
+}
+
+const wchar_t ChangedByAnotherProgram[] = L"Glide.ini was changed by another program since this window read it.";
+const wchar_t UnreadableAtOpening[] = L"Glide.ini could not be read when this window opened (another program held "
+                                      L"it), so the settings shown may not be the file's.";
 
 void tellProblem(HWND dialog, const std::wstring& text) {
     MessageBoxW(dialog, text.c_str(), SettingsWindowTitle, MB_OK | MB_ICONERROR);
@@ -157,10 +275,18 @@ void tellProblem(HWND dialog, const std::wstring& text) {
 
 bool save(HWND dialog) {
     ChosenSettings chosen;
-    if (!readControls(dialog, &chosen)) {
+    const int badField = readControls(dialog, &chosen);
+    if (badField == IDC_MIRROR) {
         tellProblem(dialog, L"Glide.ini was not saved: Mirror Frequency needs a whole number from 0 to 4294967295 "
                             L"(1 lets every read-back through).");
         SetFocus(GetDlgItem(dialog, IDC_MIRROR));
+        return false;
+    }
+    if (badField == IDC_FRAME_RATE) {
+        tellProblem(dialog, L"Glide.ini was not saved: Frame Rate Limit needs Off or a whole number from " +
+                                std::to_wstring(LowestFrameRateLimit) + L" to " +
+                                std::to_wstring(HighestFrameRateLimit) + L" (frames a second).");
+        SetFocus(GetDlgItem(dialog, IDC_FRAME_RATE));
         return false;
     }
     if (state.settings.file == SettingsFileState::Unreadable) {
@@ -171,7 +297,25 @@ bool save(HWND dialog) {
                                 L".\n\nMove the game to a folder with a shorter path.");
         return false;
     }
-    const SaveOutcome outcome = saveSettings(chosen);
+
+    // The file as the window read it, unless the player chose to save over
+    // what another program left: then every value shown is written.
+    const std::wstring file = settingsFile();
+    bool overwrite = false;
+    if (state.file.state == SettingsFileBytes::Unreadable) {
+        const Overwrite answer = askAboutOtherProgram(dialog, UnreadableAtOpening);
+        if (answer == Overwrite::Reload) showFolder(dialog);
+        if (answer != Overwrite::SaveOver) return false;
+        overwrite = true;
+    }
+    SaveOutcome outcome = saveSettings(file, chosen, overwrite ? nullptr : &state.read,
+                                       overwrite ? nullptr : &state.file);
+    if (outcome.fault == SaveFault::ChangedOnDisk) {
+        const Overwrite answer = askAboutOtherProgram(dialog, ChangedByAnotherProgram);
+        if (answer == Overwrite::Reload) showFolder(dialog);
+        if (answer != Overwrite::SaveOver) return false;
+        outcome = saveSettings(file, chosen, nullptr, nullptr);
+    }
     if (outcome.fault != SaveFault::None) {
         tellProblem(dialog, saveFaultMessage(outcome));
         return false;
@@ -180,6 +324,23 @@ bool save(HWND dialog) {
     state.saved = true;
     showStatus(dialog);
     return true;
+}
+
+// The arrows step Mirror Frequency through 0 to 4294967295 and stop at both
+// ends. They work on the field's text, since the up-down control's own
+// position is a signed 32-bit number.
+void stepMirrorFrequency(HWND dialog, int delta) {
+    wchar_t text[32] = L"";
+    GetDlgItemTextW(dialog, IDC_MIRROR, text, 32);
+    uint64_t value = 0;
+    const bool valid = parseNumber(text, 10, &value) && value <= UINT32_MAX;
+    if (!valid) value = 0;
+    const int64_t stepped = static_cast<int64_t>(value) + delta;
+    const uint64_t next = stepped < 0 ? 0
+                          : stepped > static_cast<int64_t>(UINT32_MAX) ? static_cast<uint64_t>(UINT32_MAX)
+                                                                         : static_cast<uint64_t>(stepped);
+    if (valid && next == value) return;
+    SetDlgItemTextW(dialog, IDC_MIRROR, std::to_wstring(next).c_str());
 }
 
 void closeWindow(HWND dialog) {
@@ -208,24 +369,56 @@ void onCommand(HWND dialog, WORD control, WORD notification) {
         case IDC_MIRROR:
             if (notification != EN_CHANGE) return;
             break;
+        case IDC_FRAME_RATE:
+            // A chosen item becomes the field's text only after this notice.
+            if (notification == CBN_SELCHANGE) PostMessageW(dialog, StatusAgain, 0, 0);
+            if (notification != CBN_EDITCHANGE) return;
+            break;
         default:
             return;
     }
     if (!state.filling) showStatus(dialog);
 }
 
-INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
             SetDlgItemTextW(dialog, IDC_FOLDER, currentDirectory().c_str());
             fillResolutionList(dialog);
             SendDlgItemMessageW(dialog, IDC_MIRROR, EM_LIMITTEXT, 10, 0);
-            SendDlgItemMessageW(dialog, IDC_MIRROR_SPIN, UDM_SETRANGE32, 0, INT32_MAX);
+            SendDlgItemMessageW(dialog, IDC_FRAME_RATE, CB_LIMITTEXT, 5, 0);
+            // The notes read as text of the window, in line with the labels.
+            SendDlgItemMessageW(dialog, IDC_NOTES, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+            // The up-down control only reports the arrows (stepMirrorFrequency
+            // does the counting): its own position stays in the middle of a
+            // small range, so that it never refuses a step at an end.
+            SendDlgItemMessageW(dialog, IDC_MIRROR_SPIN, UDM_SETBUDDY,
+                                reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_MIRROR)), 0);
+            SendDlgItemMessageW(dialog, IDC_MIRROR_SPIN, UDM_SETRANGE32, 0, 2);
+            SendDlgItemMessageW(dialog, IDC_MIRROR_SPIN, UDM_SETPOS32, 0, 1);
             showFolder(dialog);
             return TRUE;
         }
         case WM_COMMAND:
             onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_NOTIFY: {
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom != IDC_MIRROR_SPIN || header->code != UDN_DELTAPOS) return FALSE;
+            stepMirrorFrequency(dialog, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);  // the control keeps its own position
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // The dialog manager sets the new font and scales the controls;
+            // then they are laid out from their texts again.
+            PostMessageW(dialog, LayOutAgain, 0, 0);
+            return FALSE;
+        case LayOutAgain:
+            layOutSettingsWindow(dialog);
+            return TRUE;
+        case StatusAgain:
+            showStatus(dialog);
             return TRUE;
         default:
             return FALSE;

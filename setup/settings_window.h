@@ -1,5 +1,5 @@
 #pragma once
-// The settings window of the current directory: the three settings as the
+// The settings window of the current directory: the four settings as the
 // library reads them, what glide2x-check would report there, Save and Close.
 #include <windows.h>
 

@@ -17,7 +17,15 @@ namespace {
 
 const DWORD Bound = WindowBound;
 
-int controlId(HWND control) { return control ? GetDlgCtrlID(control) : 0; }
+// The control's number; for the text field inside an editable drop-down
+// (Frame Rate Limit), the drop-down's.
+int controlId(HWND control) {
+    if (control == nullptr) return 0;
+    HWND parent = GetParent(control);
+    wchar_t parentClass[32] = L"";
+    if (parent != nullptr) GetClassNameW(parent, parentClass, 32);
+    return lstrcmpiW(parentClass, L"ComboBox") == 0 ? GetDlgCtrlID(parent) : GetDlgCtrlID(control);
+}
 
 // Presses Tab where the focus is and answers where it went.
 int tabFrom(const SetupWindow& window) {
@@ -41,9 +49,9 @@ TEST(SetupKeyboard, TheTabKeyReachesEveryControl) {
     ASSERT_EQ(controlId(focusedControl(window.program.threadId)), IDC_OVERRIDE) << "the first control has the focus";
 
     std::vector<int> order = {IDC_OVERRIDE};
-    for (int step = 0; step < 6; ++step) order.push_back(tabFrom(window));
-    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR, IDC_FINDINGS,
-                                       IDOK,         IDCANCEL,       IDC_OVERRIDE};
+    for (int step = 0; step < 7; ++step) order.push_back(tabFrom(window));
+    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR,   IDC_FRAME_RATE,
+                                       IDC_FINDINGS, IDOK,           IDCANCEL,     IDC_OVERRIDE};
     EXPECT_EQ(order, expected);
 }
 
@@ -76,6 +84,7 @@ TEST_P(SetupKeyboardAccessKey, MovesToItsControl) {
 INSTANTIATE_TEST_SUITE_P(Keys, SetupKeyboardAccessKey,
                          testing::Values(AccessKeyCase{"Resolution", 'r', IDC_RESOLUTION},
                                          AccessKeyCase{"MirrorFrequency", 'm', IDC_MIRROR},
+                                         AccessKeyCase{"FrameRateLimit", 'f', IDC_FRAME_RATE},
                                          AccessKeyCase{"Details", 'd', IDC_FINDINGS}),
                          [](const testing::TestParamInfo<AccessKeyCase>& info) {
                              return std::string(info.param.name);

@@ -56,7 +56,7 @@ TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
     EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_FALSE(fileExists(SettingsFile));
-    EXPECT_FALSE(fileExists(SettingsCopy));
+    EXPECT_TRUE(filesBesideGlideIni().empty());
 }
 
 struct OpeningCase {
@@ -158,7 +158,7 @@ TEST(SetupWindow, SavesEachSettingChangedThroughItsControls) {
     EXPECT_EQ(read.screenWidth, 800);
     EXPECT_EQ(read.mirrorFrequency, 5);
     expectWindowShowsLibraryReading(window, folder);
-    EXPECT_FALSE(fileExists(SettingsCopy)) << "the copy was left behind";
+    EXPECT_TRUE(filesBesideGlideIni().empty()) << "the new file was left behind";
 
     // The override, clicked off: the list greys and keeps its value.
     clickButton(window.control(IDC_OVERRIDE));
@@ -190,24 +190,12 @@ TEST(SetupWindow, SavesEachSettingChangedThroughItsControls) {
     EXPECT_EQ(window.text(IDC_STATUS), SavedStatus) << "back to what was saved";
 }
 
-// A line as the profile writer leaves it: Wine's writer takes the spaces
-// around the first "=" out even in comments, Windows' keeps the line.
-std::string withoutSpacesAroundEquals(const std::string& line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) return line;
-    std::string before = line.substr(0, equals), after = line.substr(equals + 1);
-    while (!before.empty() && before.back() == ' ') before.pop_back();
-    after.erase(0, after.find_first_not_of(' ') == std::string::npos ? after.size() : after.find_first_not_of(' '));
-    return before + "=" + after;
-}
-
-// The non-blank lines of a file in that form (Wine's writer also drops blank lines).
-std::vector<std::string> writtenLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (const std::string& line : linesOf(text)) {
-        if (!line.empty()) lines.push_back(withoutSpacesAroundEquals(line));
-    }
-    return lines;
+// The text with one key line's value replaced; the line must be there.
+std::string withKeyLine(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find("\r\n" + from + "\r\n");
+    EXPECT_NE(at, std::string::npos) << from << " is not in the sample";
+    if (at != std::string::npos) text.replace(at + 2, from.size(), to);
+    return text;
 }
 
 TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
@@ -221,25 +209,47 @@ TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
     EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
     expectNoMessageBox(window);
 
-    std::vector<std::string> expected;
-    for (const std::string& line : writtenLines(readWholeFile(buildDirectory() + "\\Glide.ini"))) {
-        if (line.compare(0, 14, "Varn Override=") == 0) {
-            expected.push_back("Varn Override=1");
-        } else if (line.compare(0, 11, "Resolution=") == 0) {
-            expected.push_back("Resolution=7");
-        } else if (line.compare(0, 17, "Mirror Frequency=") == 0) {
-            expected.push_back("Mirror Frequency=0");
-        } else {
-            expected.push_back(line);
-        }
-    }
-    ASSERT_GT(expected.size(), 10u) << "the build's sample Glide.ini is missing";
-    EXPECT_EQ(writtenLines(readWholeFile(SettingsFile)), expected);
+    // The sample as the release ships it, Windows line endings and all,
+    // with only the two values changed, under Wine as under Windows.
+    const std::string sample = readWholeFile(buildDirectory() + "\\setup\\sample_settings.ini");
+    ASSERT_GT(sample.size(), 200u) << "the build's sample Glide.ini is missing";
+    const std::string expected =
+        withKeyLine(withKeyLine(sample, "Resolution=12", "Resolution=7"), "Mirror Frequency=1", "Mirror Frequency=0");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
     const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
     EXPECT_EQ(read.overrideEnabled, 1);
     EXPECT_EQ(read.resolutionCode, 7);
     EXPECT_EQ(read.mirrorFrequency, 0);
+    EXPECT_EQ(read.frameRateLimit, 0);
     EXPECT_EQ(window.text(IDC_NOTES), "") << "the window now shows the file it wrote";
+    expectWindowShowsLibraryReading(window, folder);
+    EXPECT_TRUE(filesBesideGlideIni().empty());
+}
+
+// A UTF-16 file, which the profile reader reads: the window shows it and
+// saves into it in UTF-16, with nothing else changed.
+std::string utf16LittleEndian(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+TEST(SetupWindow, SavesIntoAUtf16FileInItsOwnEncoding) {
+    const std::string folder = enterFreshCurrentDirectory();
+    const std::string text = "; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 8\r\nMirror Frequency=3\r\n\r\n";
+    writeGlideIni(utf16LittleEndian(text));
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_RESOLUTION), "800 x 600");
+    EXPECT_EQ(window.text(IDC_MIRROR), "3");
+
+    ASSERT_NO_FATAL_FAILURE(chooseResolution(window, "1280 x 1024"));
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    EXPECT_EQ(readWholeFile(SettingsFile),
+              utf16LittleEndian("; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 13\r\nMirror Frequency=3\r\n\r\n"));
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).resolutionCode, 13);
     expectWindowShowsLibraryReading(window, folder);
 }
 
@@ -316,7 +326,7 @@ TEST_P(SetupWindowFault, SaysWhyTheSaveFailedAndLeavesTheFileAsItWas) {
 
     EXPECT_EQ(readWholeFile(SettingsFile), before) << "the file must stay byte for byte as it was";
     EXPECT_EQ(GetFileAttributesA(SettingsFile), attributesBefore);
-    EXPECT_FALSE(fileExists(SettingsCopy)) << "the copy was left behind";
+    EXPECT_TRUE(filesBesideGlideIni().empty()) << "the new file was left behind";
     EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus) << "a save that failed is not reported";
     EXPECT_EQ(window.text(IDC_MIRROR), "7") << "the player's change is still there to save";
 }
@@ -401,7 +411,7 @@ TEST_P(SetupWindowLongFolder, SavesOnlyWhereTheLibraryReadsTheFile) {
         EXPECT_FALSE(fileExists(SettingsFile));
         EXPECT_EQ(window.text(IDC_STATUS), UnsavedStatus);
     }
-    EXPECT_FALSE(fileExists(SettingsCopy));
+    EXPECT_TRUE(filesBesideGlideIni().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SetupWindowLongFolder, testing::Values(249, 250, 251),
@@ -507,7 +517,7 @@ TEST_P(SetupWindowClosing, AsksBeforeLosingAChange) {
     } else {
         EXPECT_EQ(file, PlayersFile) << "nothing may be written";
     }
-    EXPECT_FALSE(fileExists(SettingsCopy));
+    EXPECT_TRUE(filesBesideGlideIni().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -577,5 +587,258 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SetupWindowFolderName,
                                          FolderNameCase{"Greek", L"Παιχνίδια\\Game"},
                                          FolderNameCase{"Chinese", L"游戏\\Game"}),
                          [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
+
+// ---- The up-down arrows of Mirror Frequency ----
+
+enum class StepBy { UpArrow, DownArrow, UpKey, DownKey };
+
+struct StepCase {
+    const char* name;
+    const char* start;
+    StepBy how;
+    const char* after;
+};
+
+class SetupWindowArrows : public testing::TestWithParam<StepCase> {};
+
+// The arrows count through 0 to 4294967295, the numbers the file carries,
+// and stop at both ends.
+TEST_P(SetupWindowArrows, StepWithinTheNumbersTheFileCarries) {
+    const StepCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(std::string("[Glide]\r\nMirror Frequency=") + c.start + "\r\n");
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    ASSERT_EQ(window.text(IDC_MIRROR), c.start);
+
+    HWND spin = window.control(IDC_MIRROR_SPIN);
+    RECT arrows;
+    ASSERT_TRUE(GetClientRect(spin, &arrows));
+    const int x = arrows.right / 2;
+    const int y = c.how == StepBy::UpArrow ? arrows.bottom / 4 : arrows.bottom * 3 / 4;
+    switch (c.how) {
+        case StepBy::UpArrow:
+        case StepBy::DownArrow:
+            sendMessageBounded(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            sendMessageBounded(spin, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            break;
+        case StepBy::UpKey:
+            pressKey(window.control(IDC_MIRROR), VK_UP);
+            break;
+        case StepBy::DownKey:
+            pressKey(window.control(IDC_MIRROR), VK_DOWN);
+            break;
+    }
+    EXPECT_EQ(window.text(IDC_MIRROR), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetupWindowArrows,
+    testing::Values(StepCase{"UpFromZero", "0", StepBy::UpArrow, "1"},
+                    StepCase{"DownAtZero", "0", StepBy::DownArrow, "0"},
+                    StepCase{"UpPastTheSignedLargest", "2147483647", StepBy::UpArrow, "2147483648"},
+                    StepCase{"DownBelowTheSignedLargest", "2147483648", StepBy::DownArrow, "2147483647"},
+                    StepCase{"UpFromThreeThousandMillion", "3000000000", StepBy::UpArrow, "3000000001"},
+                    StepCase{"UpNearTheEnd", "4294967291", StepBy::UpArrow, "4294967292"},
+                    StepCase{"UpAtTheEnd", "4294967295", StepBy::UpArrow, "4294967295"},
+                    StepCase{"DownFromTheEnd", "4294967295", StepBy::DownArrow, "4294967294"},
+                    StepCase{"UpKeyNearTheEnd", "4294967291", StepBy::UpKey, "4294967292"},
+                    StepCase{"UpKeyAtTheEnd", "4294967295", StepBy::UpKey, "4294967295"},
+                    StepCase{"DownKeyAtZero", "0", StepBy::DownKey, "0"}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+// ---- Frame Rate Limit ----
+
+TEST(SetupWindow, SavesAFrameRateLimitTypedOrChosenFromTheList) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), "Off");
+    EXPECT_TRUE(contains(window.text(IDC_FRAME_RATE_HELP), "Off:")) << window.text(IDC_FRAME_RATE_HELP);
+
+    // Typed: the key is added under [Glide], the rest stays as it was.
+    HWND field = frameRateField(window);
+    ASSERT_NE(field, nullptr);
+    typeInto(field, "144");
+    EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus);
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    std::string expected = PlayersFile;
+    expected.insert(expected.find("Windowed=1\r\n") + 12, "Frame Rate Limit=144\r\n");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).frameRateLimit, 144);
+    expectWindowShowsLibraryReading(window, folder);
+
+    // From the list, with the arrow keys in the field: the rate after 144.
+    pressKey(frameRateField(window), VK_DOWN);
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), "165");
+    EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus);
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expected.replace(expected.find("Frame Rate Limit=144"), 20, "Frame Rate Limit=165");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).frameRateLimit, 165);
+
+    // Off, typed: the line the file has now says 0.
+    typeInto(frameRateField(window), "off");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expected.replace(expected.find("Frame Rate Limit=165"), 20, "Frame Rate Limit=0");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), "Off");
+}
+
+TEST(SetupWindow, ShowsTheFilesFrameRateLimit) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni("[Glide]\r\nFrame Rate Limit=75\r\n");
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), "75");
+    EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus);
+    expectWindowShowsLibraryReading(window, folder);
+}
+
+class SetupWindowFrameRateRefused : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
+    const NumberCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(frameRateField(window), c.typed);
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), c.shown);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs Off or a whole number from " +
+                            std::to_string(LowestFrameRateLimit) + " to " + std::to_string(HighestFrameRateLimit) +
+                            " (frames a second).");
+    answerMessageBox(box, IDOK);
+    EXPECT_EQ(readWholeFile(SettingsFile), PlayersFile);
+    EXPECT_TRUE(filesBesideGlideIni().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowFrameRateRefused,
+                         testing::Values(NumberCase{"PastTheHighest", "1001", "1001"},
+                                         NumberCase{"Negative", "-5", "-5"},
+                                         NumberCase{"Letters", "fast", "fast"}),
+                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+// ---- Another program's Glide.ini ----
+
+const char OtherProgramsFile[] = "[Glide]\r\nMirror Frequency=9\r\n; written by another program\r\n";
+
+enum class Changed { WhileOpen, HeldAtOpening };
+
+struct OtherProgramCase {
+    const char* name;
+    Changed how;
+    int answer;            // IDCANCEL, IDC_RELOAD or IDC_SAVE_OVER
+};
+
+class SetupWindowOtherProgram : public testing::TestWithParam<OtherProgramCase> {};
+
+TEST_P(SetupWindowOtherProgram, AsksBeforeWritingOverWhatTheWindowDidNotRead) {
+    const OtherProgramCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.how == Changed::HeldAtOpening) {
+        held = CreateFileA(SettingsFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    if (held != INVALID_HANDLE_VALUE) {
+        EXPECT_TRUE(contains(window.text(IDC_NOTES), "Glide.ini could not be read")) << window.text(IDC_NOTES);
+        CloseHandle(held);
+    }
+    writeGlideIni(OtherProgramsFile);
+    typeInto(window.control(IDC_MIRROR), "4");
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no question";
+    EXPECT_TRUE(contains(box.text, c.how == Changed::WhileOpen
+                                       ? "Glide.ini was changed by another program since this window read it."
+                                       : "Glide.ini could not be read when this window opened"))
+        << box.text;
+    EXPECT_TRUE(box.hasButton(IDC_RELOAD) && box.hasButton(IDC_SAVE_OVER) && box.hasButton(IDCANCEL));
+    answerMessageBox(box, c.answer);
+
+    const std::string file = readWholeFile(SettingsFile);
+    switch (c.answer) {
+        case IDCANCEL:
+            EXPECT_EQ(file, OtherProgramsFile) << "cancel leaves the other program's file";
+            EXPECT_EQ(window.text(IDC_MIRROR), "4");
+            EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus);
+            break;
+        case IDC_RELOAD:
+            EXPECT_EQ(file, OtherProgramsFile);
+            EXPECT_EQ(window.text(IDC_MIRROR), "9") << "the window shows the file as it is now";
+            EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus);
+            expectWindowShowsLibraryReading(window, folder);
+            break;
+        default: {
+            EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+            const std::string written = readWholeFile(SettingsFile);
+            EXPECT_TRUE(hasLine(written, "Mirror Frequency=4")) << written;
+            EXPECT_TRUE(hasLine(written, "; written by another program")) << written;
+            const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
+            EXPECT_EQ(read.mirrorFrequency, 4);
+            EXPECT_EQ(read.resolutionCode, 12);
+            expectWindowShowsLibraryReading(window, folder);
+            break;
+        }
+    }
+    expectNoMessageBox(window);
+    EXPECT_TRUE(filesBesideGlideIni().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SetupWindowOtherProgram,
+    testing::Values(OtherProgramCase{"ChangedWhileOpenCancel", Changed::WhileOpen, IDCANCEL},
+                    OtherProgramCase{"ChangedWhileOpenReload", Changed::WhileOpen, IDC_RELOAD},
+                    OtherProgramCase{"ChangedWhileOpenSaveOver", Changed::WhileOpen, IDC_SAVE_OVER},
+                    OtherProgramCase{"HeldAtOpeningCancel", Changed::HeldAtOpening, IDCANCEL},
+                    OtherProgramCase{"HeldAtOpeningSaveOver", Changed::HeldAtOpening, IDC_SAVE_OVER}),
+    [](const testing::TestParamInfo<OtherProgramCase>& info) { return std::string(info.param.name); });
+
+// ---- The folder argument ----
+
+struct ArgumentCase {
+    const char* name;
+    const char* argument;  // "<folder>" stands for the test's folder
+    const char* shown;     // the folder the window shows; "<folder>" likewise
+};
+
+class SetupWindowFolderArgument : public testing::TestWithParam<ArgumentCase> {};
+
+std::string withFolder(std::string text, const std::string& folder) {
+    const size_t at = text.find("<folder>");
+    if (at != std::string::npos) text.replace(at, 8, folder);
+    return text;
+}
+
+TEST_P(SetupWindowFolderArgument, OpensTheFolderNamed) {
+    const ArgumentCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindowWith(window, withFolder(c.argument, folder)));
+    EXPECT_EQ(window.text(IDC_FOLDER), withFolder(c.shown, folder));
+    expectNoMessageBox(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SetupWindowFolderArgument,
+                         testing::Values(ArgumentCase{"DriveRootQuoted", "\"C:\\\"", "C:\\"},
+                                         ArgumentCase{"DriveRoot", "C:\\", "C:\\"},
+                                         ArgumentCase{"DriveQuoted", "\"C:\"", "C:\\"},
+                                         ArgumentCase{"TrailingBackslashQuoted", "\"<folder>\\\"", "<folder>"},
+                                         ArgumentCase{"TrailingBackslash", "<folder>\\", "<folder>"}),
+                         [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

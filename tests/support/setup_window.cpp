@@ -9,7 +9,6 @@
 #include "setup/resource.h"
 
 const char SettingsFile[] = "Glide.ini";
-const char SettingsCopy[] = "Glide.tmp";
 const char UnsavedStatus[] = "Changes not saved yet.";
 const char SavedStatus[] = "Saved. The settings shown are what the game will use.";
 
@@ -18,10 +17,37 @@ bool SetupWindow::overrideTicked() const { return isChecked(control(IDC_OVERRIDE
 // Starts the window on a folder, as a shortcut with the folder as its
 // argument does, and waits until it shows.
 void openSetupWindow(SetupWindow& window, const std::string& folder) {
-    startBuildProgram(window.program, "glide2x-setup.exe", "\"" + folder + "\"");
+    openSetupWindowWith(window, "\"" + folder + "\"");
+}
+
+void openSetupWindowWith(SetupWindow& window, const std::string& arguments) {
+    startBuildProgram(window.program, "glide2x-setup.exe", arguments);
     ASSERT_NE(window.program.processId, 0u);
     window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
     ASSERT_NE(window.dialog, nullptr) << "glide2x-setup.exe showed no window";
+}
+
+std::string currentDirectoryPath() {
+    wchar_t path[MAX_PATH + 1] = L"";
+    GetCurrentDirectoryW(MAX_PATH + 1, path);
+    return utf8(path);
+}
+
+std::vector<std::string> filesBesideGlideIni() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(L"*", &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L".." && lstrcmpiW(name.c_str(), L"Glide.ini") != 0) names.push_back(utf8(name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+HWND frameRateField(const SetupWindow& window) {
+    return FindWindowExW(window.control(IDC_FRAME_RATE), nullptr, L"Edit", nullptr);
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -95,6 +121,7 @@ void expectWindowShowsLibraryReading(const SetupWindow& window, const std::strin
         EXPECT_EQ(window.text(IDC_RESOLUTION), resolutionSize(read.resolutionCode));
     }
     EXPECT_EQ(window.text(IDC_MIRROR), std::to_string(static_cast<uint32_t>(read.mirrorFrequency)));
+    EXPECT_EQ(window.text(IDC_FRAME_RATE), read.frameRateLimit == 0 ? "Off" : std::to_string(read.frameRateLimit));
 }
 
 // A player's own file: comments, a key of their own and another section.

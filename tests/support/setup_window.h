@@ -14,7 +14,6 @@
 const DWORD WindowBound = 20000;
 
 extern const char SettingsFile[];      // "Glide.ini"
-extern const char SettingsCopy[];      // the copy a save writes first
 extern const char UnsavedStatus[];     // the status line after a change
 extern const char SavedStatus[];       // after a save
 
@@ -31,6 +30,11 @@ struct SetupWindow {
 // Starts the window on a folder, as a shortcut with the folder as its
 // argument does, and waits until it shows.
 void openSetupWindow(SetupWindow& window, const std::string& folder);
+// The same with the command line's arguments as they stand.
+void openSetupWindowWith(SetupWindow& window, const std::string& arguments);
+
+// The text field of the Frame Rate Limit drop-down, where a player types.
+HWND frameRateField(const SetupWindow& window);
 
 // Moves the drop-down list with the arrow keys until it shows `size`.
 void chooseResolution(const SetupWindow& window, const std::string& size);
@@ -50,6 +54,13 @@ std::string resolutionSize(int32_t code);
 
 // The window's controls show what the library reads from the folder's file.
 void expectWindowShowsLibraryReading(const SetupWindow& window, const std::string& folder);
+
+// The current directory's full path.
+std::string currentDirectoryPath();
+
+// The names in the current directory other than Glide.ini: a save that
+// worked or failed leaves none of its own behind.
+std::vector<std::string> filesBesideGlideIni();
 
 bool contains(const std::string& text, const std::string& part);
 bool startsWith(const std::string& text, const std::string& start);

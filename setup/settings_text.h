@@ -1,0 +1,27 @@
+#pragma once
+// The settings the window saves, and the text of Glide.ini with them: the
+// file's own bytes, edited only where a key changes.
+#include <stdint.h>
+
+#include <string>
+
+struct ChosenSettings {
+    bool overrideOn;
+    int32_t resolutionCode;    // an accepted code; written also while the override is off
+    uint32_t mirrorFrequency;  // written as the digits the player typed
+    int32_t frameRateLimit;    // 0: off, else 1 to 1000
+    bool operator==(const ChosenSettings& other) const {
+        return overrideOn == other.overrideOn && resolutionCode == other.resolutionCode &&
+               mirrorFrequency == other.mirrorFrequency && frameRateLimit == other.frameRateLimit;
+    }
+    bool operator!=(const ChosenSettings& other) const { return !(*this == other); }
+};
+
+// The bytes of a Glide.ini with the chosen values. A key is written where
+// its value in `shown` differs from `chosen`, or where the file lacks it;
+// with a null `shown` every key is written. "Frame Rate Limit" is added only
+// when it is on: a file that never had the key gains no line while the
+// limit stays off. Byte-order marks (UTF-8, UTF-16LE, UTF-16BE) are kept,
+// and the text is edited in the file's own encoding.
+std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen,
+                               const ChosenSettings* shown);

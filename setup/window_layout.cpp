@@ -1,0 +1,297 @@
+#include "setup/window_layout.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "setup/resource.h"
+
+namespace {
+
+std::wstring textOf(HWND control) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+// Lengths in dialog units, which follow the window's font and DPI, turned
+// into pixels: the spacing Windows' own dialogs use.
+struct Units {
+    HWND dialog;
+    int x(int units) const {
+        RECT r = {0, 0, units, 0};
+        MapDialogRect(dialog, &r);
+        return r.right;
+    }
+    int y(int units) const {
+        RECT r = {0, 0, 0, units};
+        MapDialogRect(dialog, &r);
+        return r.bottom;
+    }
+};
+
+// Text measured as the controls draw it: DrawText in the window's font.
+struct Measure {
+    HDC dc;
+    int lineHeight;
+    SIZE text(const std::wstring& text, int wrapWidth, UINT flags) const {
+        if (text.empty()) return SIZE{0, lineHeight};
+        RECT r = {0, 0, wrapWidth > 0 ? wrapWidth : 32767, 0};
+        DrawTextW(dc, text.c_str(), -1, &r,
+                  DT_CALCRECT | DT_EXPANDTABS | flags | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+        return SIZE{r.right, std::max<LONG>(r.bottom, lineHeight)};
+    }
+    SIZE control(HWND control, int wrapWidth) const {
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        return text(textOf(control), wrapWidth,
+                    ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0) | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0));
+    }
+};
+
+void place(HWND dialog, int id, int x, int y, int width, int height) {
+    SetWindowPos(GetDlgItem(dialog, id), nullptr, x, y, std::max(width, 0), std::max(height, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int heightOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return r.bottom - r.top;
+}
+
+// The widest item of a drop-down list.
+int widestItem(HWND list, const Measure& measure) {
+    int widest = 0;
+    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length <= 0) continue;
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item[0]));
+        item.resize(static_cast<size_t>(length));
+        widest = std::max<int>(widest, measure.text(item, 0, DT_NOPREFIX).cx);
+    }
+    return widest;
+}
+
+// Lines a multi-line edit control shows its text in at its present width.
+int editLines(HWND edit) {
+    if (GetWindowTextLengthW(edit) == 0) return 0;
+    return static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+}
+
+int editMargins(HWND edit) {
+    const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+    return LOWORD(margins) + HIWORD(margins);
+}
+
+struct Caps {
+    int notesLines;    // at most this many lines of notes before they scroll; 0: all
+    int detailsLines;  // lines of the details box
+};
+
+// Lays every control out for a client area `width` wide and answers the
+// client height it needs.
+int layOut(HWND dialog, const Measure& measure, const Units& du, int width, const Caps& caps) {
+    const int margin = du.x(7), marginY = du.y(7);
+    const int gap = du.x(4), gapY = du.y(3);
+    const int line = measure.lineHeight;
+    int y = marginY;
+
+    // The folder: a label and the whole path, on as many lines as it takes
+    // (broken anywhere, as a path has few spaces).
+    const int folderLabel = measure.control(GetDlgItem(dialog, IDC_FOLDER_LABEL), 0).cx;
+    const int folderWidth = width - 2 * margin - folderLabel - gap;
+    const int folder = measure.control(GetDlgItem(dialog, IDC_FOLDER), folderWidth).cy;
+    place(dialog, IDC_FOLDER_LABEL, margin, y, folderLabel, line);
+    place(dialog, IDC_FOLDER, margin + folderLabel + gap, y, folderWidth, folder);
+    y += folder + du.y(6);
+
+    // The settings.
+    const int groupX = margin, groupWidth = width - 2 * margin;
+    const int inner = groupX + du.x(7), innerWidth = groupWidth - 2 * du.x(7);
+    const int settingsTop = y;
+    y += line + du.y(4);
+
+    HWND check = GetDlgItem(dialog, IDC_OVERRIDE);
+    const int checkGlyph = GetSystemMetrics(SM_CXMENUCHECK) + du.x(4) + 2;
+    // Room around the text for the focus rectangle the button draws there.
+    const int checkHeight =
+        std::max<int>(measure.control(check, innerWidth - checkGlyph).cy, GetSystemMetrics(SM_CYMENUCHECK)) +
+        du.y(2);
+    place(dialog, IDC_OVERRIDE, inner, y, innerWidth, checkHeight);
+    y += checkHeight + du.y(5);
+
+    int labels = 0;
+    for (int id : {IDC_RESOLUTION_LABEL, IDC_MIRROR_LABEL, IDC_FRAME_RATE_LABEL}) {
+        labels = std::max<int>(labels, measure.control(GetDlgItem(dialog, id), 0).cx);
+    }
+    const int fieldX = inner + labels + gap;
+    HWND resolution = GetDlgItem(dialog, IDC_RESOLUTION);
+    const int fieldHeight = heightOf(resolution);  // a drop-down list's own height, from its font
+    const int dropped = fieldHeight + 10 * line;
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    const int listPadding = 2 * GetSystemMetrics(SM_CXEDGE) + du.x(6);
+    auto fieldRow = [&](int labelId) {
+        place(dialog, labelId, inner, y + (fieldHeight - line) / 2, labels, line);
+    };
+
+    fieldRow(IDC_RESOLUTION_LABEL);
+    place(dialog, IDC_RESOLUTION, fieldX, y, widestItem(resolution, measure) + arrow + listPadding, dropped);
+    y += fieldHeight + gapY;
+
+    // Room for the largest number, 4294967295, beside the arrows.
+    fieldRow(IDC_MIRROR_LABEL);
+    HWND mirror = GetDlgItem(dialog, IDC_MIRROR);
+    const int mirrorWidth = measure.text(L"4294967295", 0, 0).cx + editMargins(mirror) +
+                            4 * GetSystemMetrics(SM_CXEDGE) + du.x(4);
+    place(dialog, IDC_MIRROR, fieldX, y, mirrorWidth, fieldHeight);
+    place(dialog, IDC_MIRROR_SPIN, fieldX + mirrorWidth, y, GetSystemMetrics(SM_CXVSCROLL), fieldHeight);
+    y += fieldHeight + gapY;
+    const int mirrorHelp = measure.control(GetDlgItem(dialog, IDC_MIRROR_HELP), innerWidth).cy;
+    place(dialog, IDC_MIRROR_HELP, inner, y, innerWidth, mirrorHelp);
+    y += mirrorHelp + du.y(5);
+
+    // The frame rate limit: its items, and what a player may type, "1000".
+    fieldRow(IDC_FRAME_RATE_LABEL);
+    HWND frameRate = GetDlgItem(dialog, IDC_FRAME_RATE);
+    const int frameRateText = std::max(widestItem(frameRate, measure), static_cast<int>(measure.text(L"1000", 0, 0).cx));
+    place(dialog, IDC_FRAME_RATE, fieldX, y, frameRateText + arrow + listPadding + du.x(4), dropped);
+    y += fieldHeight + gapY;
+    const int frameRateHelp = measure.control(GetDlgItem(dialog, IDC_FRAME_RATE_HELP), innerWidth).cy;
+    place(dialog, IDC_FRAME_RATE_HELP, inner, y, innerWidth, frameRateHelp);
+    y += frameRateHelp;
+
+    // The notes: as many lines as they take, unless the screen is too small.
+    HWND notes = GetDlgItem(dialog, IDC_NOTES);
+    place(dialog, IDC_NOTES, inner, y, innerWidth, line);
+    int notesLines = editLines(notes);
+    const bool notesScroll = caps.notesLines > 0 && notesLines > caps.notesLines;
+    if (notesScroll) notesLines = caps.notesLines;
+    ShowScrollBar(notes, SB_VERT, notesScroll);
+    if (notesLines > 0) {
+        y += du.y(5);
+        place(dialog, IDC_NOTES, inner, y, innerWidth, notesLines * line + 2);
+        y += notesLines * line + 2;
+    } else {
+        place(dialog, IDC_NOTES, inner, y, innerWidth, 0);
+    }
+    y += du.y(7);
+    place(dialog, IDC_SETTINGS_GROUP, groupX, settingsTop, groupWidth, y - settingsTop);
+    y += du.y(6);
+
+    // What the game will find.
+    const int findingsTop = y;
+    y += line + du.y(4);
+    const int verdict = measure.control(GetDlgItem(dialog, IDC_VERDICT), innerWidth).cy;
+    place(dialog, IDC_VERDICT, inner, y, innerWidth, verdict);
+    y += verdict + du.y(5);
+    const int detailsLabel = measure.control(GetDlgItem(dialog, IDC_FINDINGS_LABEL), 0).cx;
+    place(dialog, IDC_FINDINGS_LABEL, inner, y, detailsLabel, line);
+    y += line + du.y(2);
+    const int detailsFrame = 2 * GetSystemMetrics(SM_CYEDGE) + 2;
+    place(dialog, IDC_FINDINGS, inner, y, innerWidth, caps.detailsLines * line + detailsFrame);
+    y += caps.detailsLines * line + detailsFrame + du.y(7);
+    place(dialog, IDC_FINDINGS_GROUP, groupX, findingsTop, groupWidth, y - findingsTop);
+    y += du.y(6);
+
+    // The status line beside the buttons.
+    int buttonWidth = du.x(50);
+    for (int id : {IDOK, IDCANCEL}) {
+        buttonWidth = std::max<int>(buttonWidth, measure.control(GetDlgItem(dialog, id), 0).cx + du.x(12));
+    }
+    const int buttonHeight = std::max(du.y(14), line + du.y(6));
+    const int statusWidth = width - 2 * margin - 2 * buttonWidth - 2 * gap;
+    const int status = measure.control(GetDlgItem(dialog, IDC_STATUS), statusWidth).cy;
+    const int row = std::max(buttonHeight, status);
+    place(dialog, IDC_STATUS, margin, y + (row - status) / 2, statusWidth, status);
+    place(dialog, IDOK, width - margin - 2 * buttonWidth - gap, y + (row - buttonHeight) / 2, buttonWidth,
+          buttonHeight);
+    place(dialog, IDCANCEL, width - margin - buttonWidth, y + (row - buttonHeight) / 2, buttonWidth, buttonHeight);
+    y += row + marginY;
+    return y;
+}
+
+// The client width at which the details box shows its longest line whole,
+// so that the findings' own line breaks are the only ones.
+int widthForDetails(HWND dialog, const Measure& measure, const Units& du) {
+    HWND details = GetDlgItem(dialog, IDC_FINDINGS);
+    const std::wstring text = textOf(details);
+    int widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == L'\r') line.pop_back();
+        if (!line.empty()) widest = std::max<int>(widest, measure.text(line, 0, DT_NOPREFIX).cx);
+        start = end + 1;
+    }
+    const int box = widest + editMargins(details) + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
+    return box + 2 * du.x(7) + 2 * du.x(7);  // the group's padding and the window's margins
+}
+
+// Lines of the details box's text at the box's present width.
+int detailsLinesNeeded(HWND dialog) { return editLines(GetDlgItem(dialog, IDC_FINDINGS)); }
+
+}  // namespace
+
+void layOutSettingsWindow(HWND dialog) {
+    HDC dc = GetDC(dialog);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    const Measure measure = {dc, metrics.tmHeight};
+    const Units du = {dialog};
+
+    // The work area of the window's monitor, less the frame and title bar.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    const int roomWidth = work.right - work.left - frameWidth;
+    const int roomHeight = work.bottom - work.top - frameHeight;
+
+    // 330 dialog units, which grow with the font and the DPI, or wider for
+    // the findings' longest line; never wider than the screen. Every other
+    // text wraps within it.
+    const int width = std::min(std::max(du.x(330), widthForDetails(dialog, measure, du)), roomWidth);
+
+    // First with every note and a details box of its natural size (up to
+    // 14 lines), then smaller boxes where the screen is too low.
+    Caps caps = {0, 14};
+    layOut(dialog, measure, du, width, caps);
+    caps.detailsLines = std::max(4, std::min(14, detailsLinesNeeded(dialog)));
+    int height = layOut(dialog, measure, du, width, caps);
+    if (height > roomHeight) {
+        const int fewerDetails = std::min(caps.detailsLines - 3, (height - roomHeight + measure.lineHeight - 1) /
+                                                                     measure.lineHeight);
+        caps.detailsLines -= std::max(fewerDetails, 0);
+        height = layOut(dialog, measure, du, width, caps);
+    }
+    if (height > roomHeight) {
+        const int notesLines = editLines(GetDlgItem(dialog, IDC_NOTES));
+        const int fewerNotes = (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight;
+        caps.notesLines = std::max(2, notesLines - fewerNotes);
+        height = layOut(dialog, measure, du, width, caps);
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(dialog, dc);
+
+    // Centred on the work area, as it opened, and never beyond it.
+    RECT placed;
+    GetWindowRect(dialog, &placed);
+    const int windowWidth = width + frameWidth, windowHeight = std::min(height, roomHeight) + frameHeight;
+    const int x = std::max<int>(work.left, work.left + (work.right - work.left - windowWidth) / 2);
+    const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - windowHeight) / 2);
+    const bool firstTime = !IsWindowVisible(dialog);
+    SetWindowPos(dialog, nullptr, firstTime ? x : placed.left, firstTime ? y : std::min<int>(placed.top, work.bottom - windowHeight),
+                 windowWidth, windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(dialog, nullptr, TRUE);
+}

@@ -1,0 +1,269 @@
+// The settings window's save, called as the window calls it, on real
+// Glide.ini files in a folder of the test's own: each file saved with one
+// value changed and compared byte for byte with the file expected, then
+// read with the library's own reader; and saves that another program
+// disturbs on the way, which must leave Glide.ini as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "findings/text.h"
+#include "setup/settings_save.h"
+#include "tests/support/setup_window.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+const ChosenSettings Defaults = {true, 12, 1, 0};
+
+ChosenSettings withMirrorFrequency(ChosenSettings settings, uint32_t value) {
+    settings.mirrorFrequency = value;
+    return settings;
+}
+ChosenSettings withResolution(ChosenSettings settings, int32_t code) {
+    settings.resolutionCode = code;
+    return settings;
+}
+ChosenSettings withFrameRateLimit(ChosenSettings settings, int32_t limit) {
+    settings.frameRateLimit = limit;
+    return settings;
+}
+ChosenSettings withOverride(ChosenSettings settings, bool on) {
+    settings.overrideOn = on;
+    return settings;
+}
+
+// A text as UTF-16LE bytes with their byte-order mark (the text is ASCII).
+std::string utf16le(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+std::wstring settingsPath() { return utf16(currentDirectoryPath() + "\\" + SettingsFile); }
+
+void expectLibraryReads(const ChosenSettings& chosen) {
+    const WrapperSettings read = libraryReading(currentDirectoryPath() + "\\" + SettingsFile);
+    EXPECT_EQ(read.overrideEnabled, chosen.overrideOn ? 1 : 0);
+    if (chosen.overrideOn) {
+        EXPECT_EQ(read.resolutionCode, chosen.resolutionCode);
+    }
+    EXPECT_EQ(static_cast<uint32_t>(read.mirrorFrequency), chosen.mirrorFrequency);
+    EXPECT_EQ(read.frameRateLimit, chosen.frameRateLimit);
+}
+
+struct FileCase {
+    const char* name;
+    std::string before;
+    ChosenSettings shown;   // what the window showed for `before`
+    ChosenSettings chosen;  // one value changed
+    std::string after;
+};
+
+class SetupSaveFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(SetupSaveFile, ChangesOnlyTheChangedValueAndKeepsEveryOtherByte) {
+    const FileCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    writeGlideIni(c.before);
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+    ASSERT_EQ(read.state, SettingsFileBytes::Read);
+    ASSERT_EQ(read.bytes, c.before);
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), c.chosen, &c.shown, &read);
+    EXPECT_EQ(outcome.fault, SaveFault::None) << utf8(saveFaultMessage(outcome));
+    EXPECT_EQ(readWholeFile(SettingsFile), c.after);
+    expectLibraryReads(c.chosen);
+    EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{}) << "the new file was left behind";
+}
+
+const char SampleLike[] =
+    "; Glide.ini - my settings\r\n"
+    "\r\n"
+    "[Glide]\r\n"
+    "\r\n"
+    "; Resolution: accepted codes:\r\n"
+    ";    3 =  512 x 384\r\n"
+    ";   12 = 1024 x 768\r\n"
+    "Varn Override = 1\r\n"
+    "Resolution = 12\r\n"
+    "\r\n"
+    "Mirror Frequency=1\r\n"
+    "\r\n"
+    "[Sound]\r\n"
+    "Volume = 80\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetupSaveFile,
+    testing::Values(
+        FileCase{"Utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n", Defaults,
+                 withMirrorFrequency(Defaults, 5),
+                 "\xEF\xBB\xBF[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\n"},
+        FileCase{"Utf16LittleEndian",
+                 utf16le("[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n; end\r\n"), Defaults,
+                 withResolution(Defaults, 8),
+                 utf16le("[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=1\r\n; end\r\n")},
+        FileCase{"LineFeedsOnly", "[Glide]\nVarn Override=1\nResolution=12\nMirror Frequency=1\n", Defaults,
+                 withResolution(Defaults, 8), "[Glide]\nVarn Override=1\nResolution=8\nMirror Frequency=1\n"},
+        FileCase{"MixedEndingsAndNoFinalOne", "[Glide]\r\nVarn Override=1\nResolution=12\r\nMirror Frequency=1",
+                 Defaults, withMirrorFrequency(Defaults, 5),
+                 "[Glide]\r\nVarn Override=1\nResolution=12\r\nMirror Frequency=5"},
+        FileCase{"BlankLinesAndSpacing",
+                 "\r\n[Glide]\r\n\r\nVarn Override = 1\r\n\r\nResolution =  12\r\n\r\n\r\n"
+                 "Mirror Frequency\t=\t1  \r\n\r\n",
+                 Defaults, withMirrorFrequency(Defaults, 4294967295u),
+                 "\r\n[Glide]\r\n\r\nVarn Override = 1\r\n\r\nResolution =  12\r\n\r\n\r\n"
+                 "Mirror Frequency\t=\t4294967295  \r\n\r\n"},
+        FileCase{"CommentsWithEqualsAndOtherSections", SampleLike, Defaults, withResolution(Defaults, 3),
+                 "; Glide.ini - my settings\r\n\r\n[Glide]\r\n\r\n; Resolution: accepted codes:\r\n"
+                 ";    3 =  512 x 384\r\n;   12 = 1024 x 768\r\nVarn Override = 1\r\nResolution = 3\r\n\r\n"
+                 "Mirror Frequency=1\r\n\r\n[Sound]\r\nVolume = 80\r\n"},
+        FileCase{"AKeyTwice", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nMirror Frequency=9\r\n",
+                 Defaults, withMirrorFrequency(Defaults, 5),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\nMirror Frequency=9\r\n"},
+        FileCase{"NoGlideHeading", "[Video]\r\nWidth=640\r\n", Defaults, withMirrorFrequency(Defaults, 5),
+                 "[Video]\r\nWidth=640\r\n\r\n[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\n"},
+        FileCase{"KeysMissing", "[Glide]\r\nResolution=8\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n",
+                 withResolution(Defaults, 8), withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 "[Glide]\r\nResolution=8\r\nVarn Override=1\r\nMirror Frequency=5\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n"},
+        FileCase{"HeadingAndKeysInOtherCase", "[ glide ]\r\nmirror frequency=1\r\nVARN OVERRIDE=1\r\nresolution=12\r\n",
+                 Defaults, withMirrorFrequency(Defaults, 2),
+                 "[ glide ]\r\nmirror frequency=2\r\nVARN OVERRIDE=1\r\nresolution=12\r\n"},
+        FileCase{"TextAfterTheHeading", "[Glide] ; mine\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n",
+                 Defaults, withMirrorFrequency(Defaults, 8),
+                 "[Glide] ; mine\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=8\r\n"},
+        FileCase{"TextAfterTheValue", "[Glide]\r\nVarn Override=1\r\nResolution=7 px ; mine\r\nMirror Frequency=1\r\n",
+                 withResolution(Defaults, 7), withResolution(Defaults, 8),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=8 px ; mine\r\nMirror Frequency=1\r\n"},
+        // A value the library does not take stays while the player leaves
+        // its setting alone: the window showed what the library makes of it.
+        FileCase{"UnchangedValuesTheLibraryReplaces", "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=1\r\n",
+                 withOverride(Defaults, false), withMirrorFrequency(withOverride(Defaults, false), 3),
+                 "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=3\r\n"},
+        // The limit: added when it is set, changed where the file has it.
+        FileCase{"FrameRateLimitSet", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n; end\r\n",
+                 Defaults, withFrameRateLimit(Defaults, 60),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit=60\r\n; end\r\n"},
+        FileCase{"FrameRateLimitTurnedOff",
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit = 60\r\n",
+                 withFrameRateLimit(Defaults, 60), Defaults,
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit = 0\r\n"},
+        FileCase{"FrameRateLimitLeftOutWhileOff", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\n", Defaults,
+                 withMirrorFrequency(Defaults, 7),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=7\r\n"}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// ---- Another program on the way ----
+
+const char PlayersFileBytes[] = "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n";
+const char OtherProgramsBytes[] = "[Glide]\r\nMirror Frequency=9\r\n; written by another program\r\n";
+
+void removeTheNewFile(const std::wstring& newFile) { ASSERT_TRUE(DeleteFileW(newFile.c_str())); }
+void changeTheNewFile(const std::wstring& newFile) { writeTextFile(newFile, OtherProgramsBytes); }
+void putAnotherFileInItsPlace(const std::wstring& newFile) {
+    ASSERT_TRUE(DeleteFileW(newFile.c_str()));
+    writeTextFile(newFile, OtherProgramsBytes);
+}
+void changeGlideIni(const std::wstring&) { writeGlideIni(OtherProgramsBytes); }
+
+struct DisturbedCase {
+    const char* name;
+    SaveSteps steps;
+    SaveFault fault;
+    const char* glideIniAfter;   // the other program's bytes, or null: the player's as they were
+    bool otherFileStays;         // what the other program left under the new file's name: the save cannot
+                                 // tell it from its own, so it stays
+};
+
+class SetupSaveDisturbed : public testing::TestWithParam<DisturbedCase> {};
+
+TEST_P(SetupSaveDisturbed, RefusesAndLeavesGlideIniAsTheOtherProgramLeftIt) {
+    const DisturbedCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFileBytes);
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 5), &Defaults, &read,
+                                             &c.steps);
+    EXPECT_EQ(outcome.fault, c.fault);
+    EXPECT_TRUE(outcome.fileExisted);
+    EXPECT_EQ(readWholeFile(SettingsFile), c.glideIniAfter ? c.glideIniAfter : PlayersFileBytes);
+    EXPECT_EQ(filesBesideGlideIni().size(), c.otherFileStays ? 1u : 0u);
+    EXPECT_TRUE(startsWith(utf8(saveFaultMessage(outcome)), "Glide.ini was not saved")) << utf8(saveFaultMessage(outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetupSaveDisturbed,
+    testing::Values(
+        DisturbedCase{"NewFileRemoved", {removeTheNewFile, nullptr}, SaveFault::ReadBackDiffers, nullptr, false},
+        DisturbedCase{"NewFileChanged", {changeTheNewFile, nullptr}, SaveFault::ReadBackDiffers, nullptr, true},
+        DisturbedCase{"NewFileReplacedByAnother", {putAnotherFileInItsPlace, nullptr}, SaveFault::ReadBackDiffers,
+                      nullptr, true},
+        DisturbedCase{"GlideIniChangedJustBeforeTheReplace", {nullptr, changeGlideIni}, SaveFault::ChangedOnDisk,
+                      OtherProgramsBytes, false}),
+    [](const testing::TestParamInfo<DisturbedCase>& info) { return std::string(info.param.name); });
+
+TEST(SetupSave, WritesNothingOverAFileChangedSinceTheWindowReadIt) {
+    enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFileBytes);
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+    writeGlideIni(OtherProgramsBytes);
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 5), &Defaults, &read);
+    EXPECT_EQ(outcome.fault, SaveFault::ChangedOnDisk);
+    EXPECT_EQ(readWholeFile(SettingsFile), OtherProgramsBytes);
+    EXPECT_TRUE(filesBesideGlideIni().empty());
+
+    // Nor over one that appeared since the window found none.
+    const SettingsFileBytes none = {SettingsFileBytes::Missing, "", 0};
+    EXPECT_EQ(saveSettings(settingsPath(), Defaults, &Defaults, &none).fault, SaveFault::ChangedOnDisk);
+    EXPECT_EQ(readWholeFile(SettingsFile), OtherProgramsBytes);
+}
+
+// The save's new file has a name of its own: a player's Glide.tmp, even a
+// read-only one, and a folder of that name stay as they are.
+void readOnlyGlideTmp() {
+    writeTextFile("Glide.tmp", "the player's own\r\n");
+    ASSERT_TRUE(SetFileAttributesA("Glide.tmp", FILE_ATTRIBUTE_READONLY));
+}
+void folderNamedGlideTmp() {
+    ASSERT_TRUE(CreateDirectoryA("Glide.tmp", nullptr));
+    writeTextFile("Glide.tmp\\inside.txt", "kept\r\n");
+}
+
+struct PlayersTmpCase {
+    const char* name;
+    void (*prepare)();
+};
+
+class SetupSavePlayersTmp : public testing::TestWithParam<PlayersTmpCase> {};
+
+TEST_P(SetupSavePlayersTmp, StaysAsItWasAndTheSaveWorks) {
+    enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFileBytes);
+    ASSERT_NO_FATAL_FAILURE(GetParam().prepare());
+    const DWORD attributes = GetFileAttributesA("Glide.tmp");
+    const std::string bytes = readWholeFile("Glide.tmp");
+    const std::string inside = readWholeFile("Glide.tmp\\inside.txt");
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 6), &Defaults, &read);
+    EXPECT_EQ(outcome.fault, SaveFault::None) << utf8(saveFaultMessage(outcome));
+    EXPECT_EQ(readWholeFile(SettingsFile), "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=6\r\n");
+    EXPECT_EQ(GetFileAttributesA("Glide.tmp"), attributes);
+    EXPECT_EQ(readWholeFile("Glide.tmp"), bytes);
+    EXPECT_EQ(readWholeFile("Glide.tmp\\inside.txt"), inside);
+    EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{"Glide.tmp"});
+    SetFileAttributesA("Glide.tmp", FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SetupSavePlayersTmp,
+                         testing::Values(PlayersTmpCase{"ReadOnlyFile", readOnlyGlideTmp},
+                                         PlayersTmpCase{"Folder", folderNamedGlideTmp}),
+                         [](const testing::TestParamInfo<PlayersTmpCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
