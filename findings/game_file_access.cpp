@@ -101,7 +101,9 @@ GameFileAccess findGameFileAccess() {
         access.cannotSaveBecause = "the path of this folder is unknown";
         return access;
     }
-    const std::wstring folderFile = withoutTrailingBackslash(access.folder) + L"\\" + SettingsFileNameW;
+    // A drive's root ends in its backslash already.
+    const std::wstring folderFile =
+        access.folder + (access.folder.back() == L'\\' ? L"" : L"\\") + SettingsFileNameW;
     access.settingsPath = folderFile;
     access.saveTarget = folderFile;
 

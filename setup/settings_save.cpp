@@ -187,7 +187,7 @@ SettingsFileBytes readSettingsFileBytes(const std::wstring& path) {
 }
 
 SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen, const ChosenSettings* shown,
-                         const SettingsFileBytes* expected, const SaveSteps* steps) {
+                         const SettingsFileBytes* expected, const SaveSteps* steps, const std::wstring* startFrom) {
     const size_t slash = path.find_last_of(L'\\');
     if (slash == std::wstring::npos) return {SaveFault::Other, ERROR_BAD_PATHNAME, false};
     const std::wstring folder = path.substr(0, slash + 1);
@@ -206,12 +206,19 @@ SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen,
 
     const SettingsFileBytes current = readSettingsFileBytes(path);
     if (current.state == SettingsFileBytes::Unreadable) return failure(current.error, path, true);
-    const bool exists = current.state == SettingsFileBytes::Read;
-    if (expected != nullptr && !sameFile(*expected, current)) return {SaveFault::ChangedOnDisk, 0, exists};
+    // What the edit starts from: the file itself, or, while it is not there
+    // yet, the one it is to shadow.
+    SettingsFileBytes base = current;
+    if (current.state == SettingsFileBytes::Missing && startFrom != nullptr) {
+        base = readSettingsFileBytes(*startFrom);
+        if (base.state == SettingsFileBytes::Unreadable) return failure(base.error, *startFrom, false);
+    }
+    const bool exists = base.state == SettingsFileBytes::Read;
+    if (expected != nullptr && !sameFile(*expected, base)) return {SaveFault::ChangedOnDisk, 0, exists};
 
     // Without a file, the sample with every chosen value.
     const ChosenSettings* unchanged = exists ? shown : nullptr;
-    const std::string intended = editedSettingsFile(exists ? current.bytes : sampleSettingsText(), chosen, unchanged);
+    const std::string intended = editedSettingsFile(exists ? base.bytes : sampleSettingsText(), chosen, unchanged);
     const bool resolutionWritten = unchanged == nullptr || unchanged->resolutionCode != chosen.resolutionCode;
 
     std::wstring newPath;

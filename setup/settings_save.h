@@ -52,9 +52,13 @@ struct SaveSteps {
 // Saves into the Glide.ini at `path` (a full path; the new file is made in
 // its folder). `expected` is the file as the window read it: when given and
 // the file differs now, nothing is written and the fault is ChangedOnDisk.
-// `shown` is what the window showed (see editedSettingsFile).
+// `shown` is what the window showed (see editedSettingsFile). `startFrom`,
+// when given, is the file the window read in place of a `path` that does not
+// exist yet (the folder's Glide.ini, which the VirtualStore's copy is to
+// shadow): its bytes are the ones edited, and it is never written.
 SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen, const ChosenSettings* shown,
-                         const SettingsFileBytes* expected, const SaveSteps* steps = nullptr);
+                         const SettingsFileBytes* expected, const SaveSteps* steps = nullptr,
+                         const std::wstring* startFrom = nullptr);
 
 // What the message box tells the player about a failed save.
 std::wstring saveFaultMessage(const SaveOutcome& outcome);

@@ -1,11 +1,13 @@
 #include "setup/settings_window.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <stdint.h>
 
 #include <string>
 
 #include "findings/folder_findings.h"
+#include "findings/game_file_access.h"
 #include "findings/settings_findings.h"
 #include "findings/text.h"
 #include "platform/glide_types.h"
@@ -34,12 +36,19 @@ struct WindowState {
 
 WindowState state;
 
-// The one Glide.ini the window reads and saves: the current directory's, as
-// the library finds it.
-std::wstring settingsFile() {
-    const std::wstring folder = currentDirectory();
-    if (folder.empty()) return std::wstring();
-    return folder + (folder.back() == L'\\' ? L"" : L"\\") + SettingsFileNameW;
+// The Glide.ini the window reads is the one the game reads, and a save goes
+// where the game will read it: the current directory's, or, in a folder that
+// Windows virtualizes for the game, the player's VirtualStore copy (which a
+// save creates, from the folder's file, when it is not there yet).
+GameFileAccess gameFiles() { return findGameFileAccess(); }
+
+// The VirtualStore's folder for the game is Windows' to create when the game
+// first writes; a save that comes first makes it, so that its file has a place.
+void makeFolderOf(const std::wstring& file) {
+    const std::wstring folder = file.substr(0, file.find_last_of(L'\\'));
+    if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    }
 }
 
 // The rates offered in the Frame Rate Limit list; any other is typed.
@@ -221,14 +230,15 @@ void showFindings(HWND dialog) {
 void showFolder(HWND dialog) {
     // The bytes and what the library makes of them, from the same file: read
     // again while another program is changing it.
-    const std::wstring file = settingsFile();
+    const GameFileAccess access = gameFiles();
+    const std::wstring& file = access.settingsPath;
     state.file = readSettingsFileBytes(file);
-    state.settings = findSettings();
+    state.settings = findSettings(access);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const SettingsFileBytes again = readSettingsFileBytes(file);
         if (again.state == state.file.state && again.bytes == state.file.bytes) break;
         state.file = again;
-        state.settings = findSettings();
+        state.settings = findSettings(access);
     }
     state.read = settingsShown(state.settings);
     showSettings(dialog, state.read);
@@ -300,7 +310,16 @@ bool save(HWND dialog) {
 
     // The file as the window read it, unless the player chose to save over
     // what another program left: then every value shown is written.
-    const std::wstring file = settingsFile();
+    const GameFileAccess access = gameFiles();
+    if (access.saveTarget.empty()) {
+        tellProblem(dialog, L"Glide.ini was not saved: " + utf16(access.cannotSaveBecause) + L".");
+        return false;
+    }
+    const std::wstring& file = access.saveTarget;
+    // Until the VirtualStore has a copy, the game reads the folder's file,
+    // and so did the window: the save starts from it and leaves it as it is.
+    const std::wstring* startFrom = file != access.settingsPath ? &access.settingsPath : nullptr;
+    if (startFrom != nullptr) makeFolderOf(file);
     bool overwrite = false;
     if (state.file.state == SettingsFileBytes::Unreadable) {
         const Overwrite answer = askAboutOtherProgram(dialog, UnreadableAtOpening);
@@ -309,12 +328,12 @@ bool save(HWND dialog) {
         overwrite = true;
     }
     SaveOutcome outcome = saveSettings(file, chosen, overwrite ? nullptr : &state.read,
-                                       overwrite ? nullptr : &state.file);
+                                       overwrite ? nullptr : &state.file, nullptr, startFrom);
     if (outcome.fault == SaveFault::ChangedOnDisk) {
         const Overwrite answer = askAboutOtherProgram(dialog, ChangedByAnotherProgram);
         if (answer == Overwrite::Reload) showFolder(dialog);
         if (answer != Overwrite::SaveOver) return false;
-        outcome = saveSettings(file, chosen, nullptr, nullptr);
+        outcome = saveSettings(file, chosen, nullptr, nullptr, nullptr, startFrom);
     }
     if (outcome.fault != SaveFault::None) {
         tellProblem(dialog, saveFaultMessage(outcome));

@@ -213,24 +213,6 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     return y;
 }
 
-// The client width at which the details box shows its longest line whole,
-// so that the findings' own line breaks are the only ones.
-int widthForDetails(HWND dialog, const Measure& measure, const Units& du) {
-    HWND details = GetDlgItem(dialog, IDC_FINDINGS);
-    const std::wstring text = textOf(details);
-    int widest = 0;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        while (!line.empty() && line.back() == L'\r') line.pop_back();
-        if (!line.empty()) widest = std::max<int>(widest, measure.text(line, 0, DT_NOPREFIX).cx);
-        start = end + 1;
-    }
-    const int box = widest + editMargins(details) + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
-    return box + 2 * du.x(7) + 2 * du.x(7);  // the group's padding and the window's margins
-}
-
 // Lines of the details box's text at the box's present width.
 int detailsLinesNeeded(HWND dialog) { return editLines(GetDlgItem(dialog, IDC_FINDINGS)); }
 
@@ -258,10 +240,11 @@ void layOutSettingsWindow(HWND dialog) {
     const int roomWidth = work.right - work.left - frameWidth;
     const int roomHeight = work.bottom - work.top - frameHeight;
 
-    // 330 dialog units, which grow with the font and the DPI, or wider for
-    // the findings' longest line; never wider than the screen. Every other
-    // text wraps within it.
-    const int width = std::min(std::max(du.x(330), widthForDetails(dialog, measure, du)), roomWidth);
+    // 330 dialog units, which grow with the font and the DPI; never wider
+    // than the screen. Every text wraps within it, the findings' sentences
+    // too (the checker breaks them for an 80-column console, the window
+    // leaves that to its box).
+    const int width = std::min(du.x(330), roomWidth);
 
     // First with every note and a details box of its natural size (up to
     // 14 lines), then smaller boxes where the screen is too low.

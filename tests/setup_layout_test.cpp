@@ -200,16 +200,14 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected) {
                     problems.push_back(nameOf(control) + ": its text is scrolled out of sight");
                 }
             } else if (GetDlgCtrlID(control) == IDC_FINDINGS) {
-                // The findings keep their own lines: none is broken again,
-                // unless the window is already as wide as the screen.
-                RECT work;
-                SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-                const RECT window = rectOf(dialog);
-                const bool screenWide = window.right - window.left + 2 * line >= work.right - work.left;
-                for (std::string findingsLine : linesOf(utf8(text))) {
-                    while (!findingsLine.empty() && findingsLine.back() == '\r') findingsLine.pop_back();
-                    const SIZE needed = measure.text(utf16(findingsLine), 0, DT_NOPREFIX);
-                    if (!screenWide && needed.cx > room) tooSmall(("the line \"" + findingsLine + "\"").c_str(), needed);
+                // The findings' sentences wrap between words inside the box:
+                // it never scrolls sideways, where half a line would hide.
+                if ((style & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0) {
+                    problems.push_back(nameOf(control) + ": its lines do not wrap");
+                }
+                const int lines = static_cast<int>(sendMessageBounded(control, EM_GETLINECOUNT, 0, 0));
+                if (lines < static_cast<int>(linesOf(utf8(text)).size())) {
+                    problems.push_back(nameOf(control) + ": it shows fewer lines than the findings have");
                 }
             } else if ((style & WS_VSCROLL) == 0 && !text.empty()) {
                 // The notes: every line in sight, none to scroll to.

@@ -25,6 +25,7 @@ const char NoChangesStatus[] = "";
 
 TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
     const std::string folder = enterFreshGameFolder();
+    const std::vector<std::string> gameFiles = filesBesideGlideIni();
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
 
@@ -56,7 +57,7 @@ TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
     EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_FALSE(fileExists(SettingsFile));
-    EXPECT_TRUE(filesBesideGlideIni().empty());
+    EXPECT_EQ(filesBesideGlideIni(), gameFiles);
 }
 
 struct OpeningCase {
@@ -754,7 +755,8 @@ TEST_P(SetupWindowOtherProgram, AsksBeforeWritingOverWhatTheWindowDidNotRead) {
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
     if (held != INVALID_HANDLE_VALUE) {
-        EXPECT_TRUE(contains(window.text(IDC_NOTES), "Glide.ini could not be read")) << window.text(IDC_NOTES);
+        // The findings say why the file was not read.
+        EXPECT_TRUE(contains(window.text(IDC_NOTES), "has Glide.ini open")) << window.text(IDC_NOTES);
         CloseHandle(held);
     }
     writeGlideIni(OtherProgramsFile);

@@ -12,6 +12,7 @@
 #include "setup/resource.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/probe_process.h"
+#include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
 
@@ -139,5 +140,82 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     removeDirectoryTree(folder);
     removeDirectoryTree(store);
 }
+
+}  // namespace
+
+namespace {
+
+// A game under Program Files for a standard user with UAC on (the seam): the
+// game reads the VirtualStore's Glide.ini first, so a save must go there,
+// and the folder's own file, which Windows would not let the player change,
+// stays as it was.
+struct VirtualizedSaveCase {
+    const char* name;
+    const char* storedFile;  // the VirtualStore's Glide.ini; null: none yet
+    const char* expected;    // the VirtualStore's Glide.ini after the save (a save adds the missing keys)
+};
+
+const char FoldersOwnFile[] = "[Glide]\r\n; my own line\r\nResolution=8\r\nMirror Frequency=2\r\n";
+
+class Wow64VirtualizedSave : public testing::TestWithParam<VirtualizedSaveCase> {};
+
+TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
+    const VirtualizedSaveCase& c = GetParam();
+    char programFiles[MAX_PATH] = "";
+    char localAppData[MAX_PATH] = "";
+    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
+    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
+    const std::string relative = std::string(programFiles + 2) + "\\Glide2x save test " + c.name;
+    const std::string folder = std::string(programFiles) + "\\Glide2x save test " + c.name;
+    const std::string store = std::string(localAppData) + "\\VirtualStore" + relative;
+    removeDirectoryTree(folder);
+    removeDirectoryTree(store);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    putGameFilesHere();
+    writeGlideIni(FoldersOwnFile);
+    if (c.storedFile != nullptr) {
+        for (size_t at = store.find('\\'); at != std::string::npos; at = store.find('\\', at + 1)) {
+            CreateDirectoryA(store.substr(0, at).c_str(), nullptr);
+        }
+        ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
+        writeTextFile(store + "\\Glide.ini", c.storedFile);
+    }
+
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+    SetupWindow window;
+    startBuildProgram(window.program, "glide2x-setup.exe", "\"" + folder + "\"");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+    window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
+    ASSERT_NE(window.dialog, nullptr) << "glide2x-setup.exe showed no window";
+
+    typeInto(window.control(IDC_MIRROR), "5");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    EXPECT_EQ(readWholeFile(store + "\\Glide.ini"), c.expected);
+    EXPECT_EQ(readWholeFile(folder + "\\Glide.ini"), FoldersOwnFile) << "the folder's own file was changed";
+    // After the save the window shows the file it wrote, the one the game reads.
+    EXPECT_EQ(window.text(IDC_MIRROR), "5");
+    EXPECT_TRUE(contains(window.text(IDC_NOTES), store + "\\Glide.ini")) << window.text(IDC_NOTES);
+
+    PostMessageA(window.dialog, WM_CLOSE, 0, 0);
+    waitForExit(window.program, WindowBound, nullptr);
+    enterFreshCurrentDirectory();
+    removeDirectoryTree(folder);
+    removeDirectoryTree(store);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, Wow64VirtualizedSave,
+    testing::Values(
+        // The VirtualStore's copy is what the window showed and what it edits.
+        VirtualizedSaveCase{"WithTheVirtualStoresCopy", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n",
+                            "[Glide]\r\nResolution=7\r\nMirror Frequency=5\r\nVarn Override=1\r\n"},
+        // No copy yet: the window showed the folder's file; the save makes the
+        // VirtualStore's folder and a copy of that file with the change.
+        VirtualizedSaveCase{"BeforeTheVirtualStoreHasACopy", nullptr,
+                            "[Glide]\r\n; my own line\r\nResolution=8\r\nMirror Frequency=5\r\nVarn Override=1\r\n"}),
+    [](const testing::TestParamInfo<VirtualizedSaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
