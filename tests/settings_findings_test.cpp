@@ -10,6 +10,7 @@
 
 #include "findings/settings_findings.h"
 #include "findings/text.h"
+#include "tests/support/settings_record.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -31,16 +32,9 @@ TEST_P(SettingsFindingsNotes, SayWhatTheLibraryUsesInstead) {
 
     const SettingsFindings found = findSettings();
     EXPECT_EQ(found.file, c.file);
-    EXPECT_EQ(found.inEffect.overrideEnabled, c.inEffect.overrideEnabled);
-    EXPECT_EQ(found.inEffect.resolutionCode, c.inEffect.resolutionCode);
-    EXPECT_EQ(found.inEffect.screenWidth, c.inEffect.screenWidth);
-    EXPECT_EQ(found.inEffect.screenHeight, c.inEffect.screenHeight);
-    EXPECT_EQ(found.inEffect.mirrorFrequency, c.inEffect.mirrorFrequency);
-    EXPECT_EQ(found.inEffect.frameRateLimit, c.inEffect.frameRateLimit);
+    EXPECT_TRUE(found.inEffect == c.inEffect) << describe(found.inEffect) << " in place of " << describe(c.inEffect);
     EXPECT_EQ(found.notes, c.notes);
 }
-
-const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFindingsNotes,

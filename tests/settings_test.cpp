@@ -17,24 +17,9 @@
 #include "tests/support/message_box_watch.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/settings_record.h"
 
 namespace {
-// The record as the library holds it from load until attach.
-const WrapperSettings LoadTime = {0, 12, 0, 0, 0, 0};
-const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
-
-bool operator==(const WrapperSettings& a, const WrapperSettings& b) {
-    return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
-           a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
-           a.mirrorFrequency == b.mirrorFrequency && a.frameRateLimit == b.frameRateLimit;
-}
-
-std::string describe(const WrapperSettings& s) {
-    return "{override " + std::to_string(s.overrideEnabled) + ", code " + std::to_string(s.resolutionCode) + ", " +
-           std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) + ", mirror " +
-           std::to_string(s.mirrorFrequency) + ", frame rate limit " + std::to_string(s.frameRateLimit) + "}";
-}
-
 // Wide, so that it also answers for folders longer than MAX_PATH.
 std::string currentDirectory() {
     std::vector<wchar_t> buffer(32768);

@@ -18,24 +18,10 @@
 #include "sample/import_slots.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/settings_record.h"
 #include "tests/support/windows98_calls.h"
 
 namespace {
-const WrapperSettings LoadTime = {0, 12, 0, 0, 0, 0};
-const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};
-
-bool sameSettings(const WrapperSettings& a, const WrapperSettings& b) {
-    return a.overrideEnabled == b.overrideEnabled && a.resolutionCode == b.resolutionCode &&
-           a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
-           a.mirrorFrequency == b.mirrorFrequency && a.frameRateLimit == b.frameRateLimit;
-}
-
-std::string describe(const WrapperSettings& s) {
-    return "{override " + std::to_string(s.overrideEnabled) + ", code " + std::to_string(s.resolutionCode) + ", " +
-           std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) + ", mirror " +
-           std::to_string(s.mirrorFrequency) + ", frame rate limit " + std::to_string(s.frameRateLimit) + "}";
-}
-
 // readSettings, from the load-time record, with the chosen wide calls of
 // this program answering as on Windows 98.
 WrapperSettings readWithStubs(unsigned stubs) {
@@ -90,7 +76,7 @@ TEST_P(WideCallStubs, TheFileIsReadThroughTheAnsiCalls) {
 
         const StubCallCounts before = windows98StubCalls();
         const WrapperSettings read = readWithStubs(GetParam().stubs);
-        EXPECT_TRUE(sameSettings(read, c.expected)) << (c.ini ? c.ini : "(no file)") << "\n  read     "
+        EXPECT_TRUE(read == c.expected) << (c.ini ? c.ini : "(no file)") << "\n  read     "
                                                     << describe(read) << "\n  expected " << describe(c.expected);
         // The library asked the wide call first and got the stub's answer.
         if (GetParam().stubs & StubCurrentDirectoryW) {
@@ -119,7 +105,7 @@ TEST_P(WideCallStubs, TheAnsiPathKeepsItsLengthRule) {
 
         const WrapperSettings expected = length < 250 ? WrapperSettings{1, 9, 960, 720, 6, 30} : Defaults;
         const WrapperSettings read = readWithStubs(GetParam().stubs);
-        EXPECT_TRUE(sameSettings(read, expected)) << length << " characters\n  read     " << describe(read)
+        EXPECT_TRUE(read == expected) << length << " characters\n  read     " << describe(read)
                                                   << "\n  expected " << describe(expected);
     }
 }
@@ -162,7 +148,7 @@ TEST(WideCallsThatWork, AnEarlierNotImplementedErrorSendsNothingToTheAnsiCalls) 
     replaceKernel32Import(self, "GetPrivateProfileIntW", reinterpret_cast<void*>(realProfileIntW));
 
     const WrapperSettings expected = {1, 7, 640, 480, 2, 50};
-    EXPECT_TRUE(sameSettings(wrapperSettings, expected)) << describe(wrapperSettings);
+    EXPECT_TRUE(wrapperSettings == expected) << describe(wrapperSettings);
 }
 
 TEST(WideCallsThatWork, AGivenFileWithAStubbedReaderGivesTheDefaultsNotTheStubsZeros) {
@@ -176,7 +162,7 @@ TEST(WideCallsThatWork, AGivenFileWithAStubbedReaderGivesTheDefaultsNotTheStubsZ
     wrapperSettings = LoadTime;
     readSettingsFrom(file.c_str());
     restoreWideCallsOf(self);
-    EXPECT_TRUE(sameSettings(wrapperSettings, Defaults)) << describe(wrapperSettings);
+    EXPECT_TRUE(wrapperSettings == Defaults) << describe(wrapperSettings);
 }
 
 namespace {
