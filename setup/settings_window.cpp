@@ -36,12 +36,6 @@ struct WindowState {
 
 WindowState state;
 
-// The Glide.ini the window reads is the one the game reads, and a save goes
-// where the game will read it: the current directory's, or, in a folder that
-// Windows virtualizes for the game, the player's VirtualStore copy (which a
-// save creates, from the folder's file, when it is not there yet).
-GameFileAccess gameFiles() { return findGameFileAccess(); }
-
 // The VirtualStore's folder for the game is Windows' to create when the game
 // first writes; a save that comes first makes it, so that its file has a place.
 void makeFolderOf(const std::wstring& file) {
@@ -230,7 +224,9 @@ void showFindings(HWND dialog) {
 void showFolder(HWND dialog) {
     // The bytes and what the library makes of them, from the same file: read
     // again while another program is changing it.
-    const GameFileAccess access = gameFiles();
+    // The Glide.ini the game reads: the current directory's, or, in a folder
+    // that Windows virtualizes for the game, the VirtualStore's copy.
+    const GameFileAccess access = findGameFileAccess();
     const std::wstring& file = access.settingsPath;
     state.file = readSettingsFileBytes(file);
     state.settings = findSettings(access);
@@ -310,7 +306,10 @@ bool save(HWND dialog) {
 
     // The file as the window read it, unless the player chose to save over
     // what another program left: then every value shown is written.
-    const GameFileAccess access = gameFiles();
+    // Where the game will read what is saved: the current directory's
+    // Glide.ini, or, in a folder that Windows virtualizes for the game, the
+    // VirtualStore's copy.
+    const GameFileAccess access = findGameFileAccess();
     if (access.saveTarget.empty()) {
         tellProblem(dialog, L"Glide.ini was not saved: " + utf16(access.cannotSaveBecause) + L".");
         return false;
@@ -319,7 +318,6 @@ bool save(HWND dialog) {
     // Until the VirtualStore has a copy, the game reads the folder's file,
     // and so did the window: the save starts from it and leaves it as it is.
     const std::wstring* startFrom = file != access.settingsPath ? &access.settingsPath : nullptr;
-    if (startFrom != nullptr) makeFolderOf(file);
     bool overwrite = false;
     if (state.file.state == SettingsFileBytes::Unreadable) {
         const Overwrite answer = askAboutOtherProgram(dialog, UnreadableAtOpening);
@@ -327,6 +325,7 @@ bool save(HWND dialog) {
         if (answer != Overwrite::SaveOver) return false;
         overwrite = true;
     }
+    if (startFrom != nullptr) makeFolderOf(file);
     SaveOutcome outcome = saveSettings(file, chosen, overwrite ? nullptr : &state.read,
                                        overwrite ? nullptr : &state.file, nullptr, startFrom);
     if (outcome.fault == SaveFault::ChangedOnDisk) {
