@@ -19,6 +19,7 @@
 
 #include "findings/text.h"
 #include "setup/resource.h"
+#include "tests/support/probe_process.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
@@ -314,35 +315,13 @@ void applySettings(const LayoutCase& c) {
 std::string measuredProblems(HWND dialog, bool tahomaExpected, DWORD* exitCode) {
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" " + utf16(MeasureArgument) +
-                           std::to_wstring(reinterpret_cast<uintptr_t>(dialog)) +
-                           (tahomaExpected ? L" " + utf16(TahomaArgument) : L"");
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "<no pipe>";
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION started = {};
-    const BOOL ran = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
-    CloseHandle(writeEnd);
-    std::string output;
-    if (ran) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-        WaitForSingleObject(started.hProcess, WindowBound);
-        GetExitCodeProcess(started.hProcess, exitCode);
-        CloseHandle(started.hProcess);
-        CloseHandle(started.hThread);
-    } else {
-        output = "<the measuring process did not start>";
-    }
-    CloseHandle(readEnd);
-    return output;
+    const ProgramRun run =
+        runProgram(utf8(self), MeasureArgument + std::to_string(reinterpret_cast<uintptr_t>(dialog)) +
+                                   (tahomaExpected ? " " + std::string(TahomaArgument) : ""),
+                   WindowBound);
+    *exitCode = run.exitCode;
+    if (run.exitCode == ~0ul) return "<the measuring process did not start>";
+    return run.output;
 }
 
 // The prefix as a fresh one has it, after each case.
