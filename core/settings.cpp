@@ -18,6 +18,9 @@ const wchar_t OverrideKeyW[] = L"" GLIDE2X_OVERRIDE_KEY;
 const wchar_t ResolutionKeyW[] = L"" GLIDE2X_RESOLUTION_KEY;
 const wchar_t MirrorFrequencyKeyW[] = L"" GLIDE2X_MIRROR_FREQUENCY_KEY;
 const wchar_t FrameRateLimitKeyW[] = L"" GLIDE2X_FRAME_RATE_LIMIT_KEY;
+const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
+const wchar_t* const SettingsKeysW[SettingsKeyCount] = {OverrideKeyW, ResolutionKeyW, MirrorFrequencyKeyW,
+                                                       FrameRateLimitKeyW};
 
 static const ResolutionSize AcceptedResolutions[] = {
     {3, 512, 384},  {7, 640, 480},    {8, 800, 600},   {9, 960, 720},

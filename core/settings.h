@@ -37,6 +37,10 @@ extern const wchar_t OverrideKeyW[];
 extern const wchar_t ResolutionKeyW[];
 extern const wchar_t MirrorFrequencyKeyW[];
 extern const wchar_t FrameRateLimitKeyW[];
+// Every key of the file, in the order the library reads them.
+enum : int { SettingsKeyCount = 4 };
+extern const char* const SettingsKeys[SettingsKeyCount];
+extern const wchar_t* const SettingsKeysW[SettingsKeyCount];
 enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1, DefaultFrameRateLimit = 0 };
 
 // The frame rates the limit takes; any other value turns it off.

@@ -12,21 +12,12 @@ namespace {
 const char RuntimeFailureBox[] = "Unable to load old DLL";
 const char LogFailureBox[] = "Unable to open logging output file";
 
-std::string currentFolder() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0) return "";
-    std::wstring folder(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, &folder[0]);
-    folder.resize(length < size ? length : 0);
-    return utf8(folder);
-}
-
 }  // namespace
 
 FolderFindings findFolderFindings() {
     FolderFindings found;
-    found.folder = currentFolder();
     found.access = findGameFileAccess();
+    found.folder = utf8(found.access.folder);
     found.gameFolder = gameFolderSection(found.access, found.gameFolderObstacle);
     found.settings = settingsSection(findSettings(found.access));
     found.runtime = runtimeSection(found.runtimeObstacle, found.missingEntryPoints);

@@ -7,6 +7,7 @@
 
 #include "core/log_file.h"
 #include "core/settings.h"
+#include "findings/current_directory.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ std::wstring environmentVariable(const wchar_t* name) {
     const DWORD length = GetEnvironmentVariableW(name, &value[0], size);
     value.resize(length < size ? length : 0);
     return value;
-}
-
-std::wstring currentDirectory() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0) return L"";
-    std::wstring folder(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, &folder[0]);
-    folder.resize(length < size ? length : 0);
-    return folder;
 }
 
 // Whether the token the game would get allows virtualization: UAC is on and
@@ -101,9 +93,7 @@ GameFileAccess findGameFileAccess() {
         access.cannotSaveBecause = "the path of this folder is unknown";
         return access;
     }
-    // A drive's root ends in its backslash already.
-    const std::wstring folderFile =
-        access.folder + (access.folder.back() == L'\\' ? L"" : L"\\") + SettingsFileNameW;
+    const std::wstring folderFile = fileInFolder(access.folder, SettingsFileNameW);
     access.settingsPath = folderFile;
     access.saveTarget = folderFile;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "findings/current_directory.h"
 #include "findings/dll_file.h"
 #include "findings/library_identity.h"
 #include "findings/runtime_version.h"
@@ -17,11 +18,7 @@ namespace {
 const char LibraryName[] = "Glide2x.dll";
 const char RasterizerName[] = "rast3dfx.dll";
 
-std::wstring inFolder(const GameFileAccess& access, const char* name) {
-    std::wstring folder = access.folder;
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-    return folder + utf16(name);
-}
+std::wstring inFolder(const GameFileAccess& access, const char* name) { return fileInFolder(access.folder, utf16(name)); }
 
 // Where another runtime's Glide2x.dll belongs, named as Explorer shows it.
 std::string systemFolderText() {

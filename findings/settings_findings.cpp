@@ -55,8 +55,6 @@ std::vector<std::wstring> sectionLines(const wchar_t* path) {
         [path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionW(SettingsSectionW, buffer, size, path); });
 }
 
-const wchar_t* const SettingKeys[] = {OverrideKeyW, ResolutionKeyW, MirrorFrequencyKeyW, FrameRateLimitKeyW};
-
 // Lines under [Glide] that are none of the keys, and keys given more than
 // once there: a misspelt key is silently not read, and of a key given twice
 // the reader takes the first.
@@ -67,7 +65,7 @@ void readKeyNames(const wchar_t* path, SettingsFindings& found) {
         while (!key.empty() && (key.back() == L' ' || key.back() == L'\t')) key.pop_back();
         if (key.empty() || key[0] == L';') continue;
         bool known = false;
-        for (const wchar_t* setting : SettingKeys) known = known || lstrcmpiW(key.c_str(), setting) == 0;
+        for (const wchar_t* setting : SettingsKeysW) known = known || lstrcmpiW(key.c_str(), setting) == 0;
         if (!known) {
             found.unknownKeys.push_back(utf8(key));
             continue;

@@ -52,11 +52,3 @@ GameFolder chooseGameFolder() {
     if (arguments != nullptr) LocalFree(arguments);
     return folder;
 }
-
-std::wstring currentDirectory() {
-    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-    if (needed == 0) return std::wstring();
-    std::vector<wchar_t> path(needed);
-    const DWORD length = GetCurrentDirectoryW(needed, path.data());
-    return length == 0 || length >= needed ? std::wstring() : std::wstring(path.data(), length);
-}

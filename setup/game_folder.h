@@ -11,6 +11,3 @@ struct GameFolder {
 };
 
 GameFolder chooseGameFolder();
-
-// The current directory, as Windows reports it.
-std::wstring currentDirectory();

@@ -14,9 +14,9 @@
 
 namespace {
 
+// Indexes into the library's SettingsKeys, in its order.
 enum SettingKey { Override, Resolution, MirrorFrequency, FrameRateLimit, KeyCount };
-
-const char* const KeyNames[KeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
+static_assert(static_cast<int>(KeyCount) == static_cast<int>(SettingsKeyCount), "one index for each of the library's keys");
 
 template <typename Char>
 bool isBlank(Char c) {
@@ -84,7 +84,7 @@ std::vector<Line> linesOf(const std::basic_string<Char>& text, size_t bodyStart)
                 size_t keyEnd = equals;
                 while (keyEnd > first && isBlank(text[keyEnd - 1])) --keyEnd;
                 for (int key = 0; key < KeyCount; ++key) {
-                    if (sameName(text, first, keyEnd, KeyNames[key])) line.key = key;
+                    if (sameName(text, first, keyEnd, SettingsKeys[key])) line.key = key;
                 }
                 line.equals = equals;
             }
@@ -160,7 +160,7 @@ void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string val
             const std::string ending =
                 anchorEnded ? (anchor->next - anchor->end == 2 ? "\r\n" : "\n") : fileEnding;
             for (size_t i = 0; i < missing.size(); ++i) {
-                const std::string line = std::string(KeyNames[missing[i]]) + "=" + values[missing[i]];
+                const std::string line = std::string(SettingsKeys[missing[i]]) + "=" + values[missing[i]];
                 // The last line of a file without a final line ending keeps having none.
                 added += anchorEnded ? line + ending : ending + line;
             }
@@ -169,7 +169,7 @@ void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string val
             if (!lines.empty() && lines.back().next == lines.back().end) added += fileEnding;
             if (!lines.empty()) added += fileEnding;
             added += "[" + std::string(SettingsSection) + "]" + fileEnding;
-            for (int key : missing) added += std::string(KeyNames[key]) + "=" + values[key] + fileEnding;
+            for (int key : missing) added += std::string(SettingsKeys[key]) + "=" + values[key] + fileEnding;
             changes.push_back(Change{text.size(), 0, added});
         }
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "findings/current_directory.h"
 #include "findings/folder_findings.h"
 #include "findings/game_file_access.h"
 #include "findings/settings_findings.h"
