@@ -158,6 +158,60 @@ TEST(CheckerLines, APathIsNeverBroken) {
     EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
 }
 
+// Paths inside a sentence, after "(" or a quote: each stays whole on one
+// line, the rest breaks between words as usual.
+struct WrappingCase {
+    const char* name;
+    const char* line;
+    std::vector<std::string> printed;
+};
+
+class CheckerLinesWithAPath : public testing::TestWithParam<WrappingCase> {};
+
+TEST_P(CheckerLinesWithAPath, KeepThePathWhole) {
+    const WrappingCase& c = GetParam();
+    EXPECT_EQ(wrappedLines(c.line), c.printed);
+    EXPECT_EQ(joinedWrappedLines(wrappedLines(c.line)), std::vector<std::string>{c.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, CheckerLinesWithAPath,
+    testing::Values(
+        // Up to the comma that goes on inside the parenthesis.
+        WrappingCase{"AfterAnOpeningParenthesis",
+                     "  Another runtime's Glide2x.dll is here: move it into the system folder (D:\\Old "
+                     "Windows\\SysWOW64, the system folder of 32-bit programs) and extract all files of the release "
+                     "here.",
+                     {"  Another runtime's Glide2x.dll is here: move it into the system folder",
+                      "      (D:\\Old Windows\\SysWOW64, the system folder of 32-bit programs) and",
+                      "      extract all files of the release here."}},
+        WrappingCase{"WithParenthesesOfItsOwn",
+                     "  Copy it into the game's folder, which is the folder (C:\\Program Files (x86)\\Old "
+                     "Games\\Varn) where the game's .exe is.",
+                     {"  Copy it into the game's folder, which is the folder",
+                      "      (C:\\Program Files (x86)\\Old Games\\Varn) where the game's .exe is."}},
+        WrappingCase{"EndingThePartBeforeASemicolon",
+                     "  There is no Glide2x.dll in the system folder of this PC (D:\\Old Windows\\system32); the "
+                     "real runtime must be installed there.",
+                     {"  There is no Glide2x.dll in the system folder of this PC",
+                      "      (D:\\Old Windows\\system32); the real runtime must be installed there."}},
+        WrappingCase{"QuotedInsideAParenthesis",
+                     "  Delete the log of an earlier run in this folder with the command (\"D:\\My "
+                     "Games\\Varn\\Glide2xLog.txt\") or clear its marks.",
+                     {"  Delete the log of an earlier run in this folder with the command",
+                      "      (\"D:\\My Games\\Varn\\Glide2xLog.txt\") or clear its marks."}}),
+    [](const testing::TestParamInfo<WrappingCase>& info) { return std::string(info.param.name); });
+
+// A line as wide as an 80-column console would leave an empty line after
+// it there: 79 columns is the most.
+TEST(CheckerLines, NoneFillsAnEightyColumnConsole) {
+    const std::string fits = std::string(39, 'a') + " " + std::string(39, 'b');
+    const std::string fills = fits + "c";
+    EXPECT_EQ(wrappedLines(fits), std::vector<std::string>{fits});
+    EXPECT_EQ(wrappedLines(fills),
+              (std::vector<std::string>{std::string(39, 'a'), "    " + std::string(39, 'b') + "c"}));
+}
+
 TEST(CheckerLines, CountCharactersNotBytes) {
     // 78 Cyrillic letters are 156 bytes, and fit.
     std::string word;
