@@ -76,6 +76,12 @@ FolderFindings findFolderFindings() {
                      RuntimeFailureBox,
                      "the runtime and this folder's Glide2x.dll"};
         stages[1].obstacle.found = false;
+    } else if (library == GameFolderLibrary::NotThere && runtime.kind == SystemRuntimeKind::NotThere) {
+        // No Glide2x.dll anywhere: Windows cannot load the rasterizer, which
+        // imports it, and no box of the library's comes first.
+        stages[0].obstacle.reason =
+            "there is no Glide2x.dll in this folder nor in the system folder, so the game finds no Glide "
+            "runtime at all and cannot load its rasterizer; extract all files of the release here";
     } else if (library == GameFolderLibrary::AnotherRuntime) {
         // Its advice puts a runtime into the system folder, or keeps the
         // one there.

@@ -475,6 +475,11 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
 const char NoLibraryHere[] =
     "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder, so the game would load the runtime in the "
     "system folder directly, and none of these settings would apply; extract all files of the release here.";
+// With no Glide2x.dll in the system folder either, the game has none to
+// load, and no box of the library's shows.
+const char NoLibraryAnywhere[] =
+    "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder nor in the system folder, so the game "
+    "finds no Glide runtime at all and cannot load its rasterizer; extract all files of the release here.";
 const char AnotherRuntimeHere[] =
     "Glide2x.dll would attach: no: this folder's Glide2x.dll is another Glide runtime, not this library, so the game "
     "would load it directly, and none of these settings would apply; ";
@@ -644,7 +649,7 @@ TEST(Checker, NamesWhatWouldStillFailOnceTheFolderIsRight) {
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_EQ(verdict(run), NoLibraryHere) << run.output;
+    EXPECT_EQ(verdict(run), NoLibraryAnywhere) << run.output;
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_TRUE(startsWith(run.lines[run.lines.size() - 2],
                            "With this folder's Glide2x.dll fixed, the game would still show \"Unable to load old "
