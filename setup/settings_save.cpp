@@ -374,8 +374,8 @@ std::wstring saveFaultMessage(const SaveOutcome& outcome) {
                    L"Look at the file, then press Save again." +
                    unchanged;
         case SaveFault::NewFileDisturbed:
-            return L"Glide.ini was not saved: another program changed or removed the new file this window had "
-                   L"written beside it, before it could take Glide.ini's place.\n\nPress Save again." +
+            return L"Glide.ini was not saved: another program held, changed or removed the new file this window "
+                   L"had written beside it, before it could take Glide.ini's place.\n\nPress Save again." +
                    unchanged;
         case SaveFault::FormNotWritable:
             return formNotWritableMessage(outcome.linesNotRead) + unchanged;

@@ -195,21 +195,32 @@ std::string endingAfter(const std::basic_string<Char>& text, const std::vector<L
     return "\r\n";
 }
 
+// The digits each key is written with.
+std::string valueText(int key, const ChosenSettings& chosen) {
+    switch (key) {
+        case Override:
+            return chosen.overrideOn ? "1" : "0";
+        case Resolution:
+            return std::to_string(chosen.resolutionCode);
+        case MirrorFrequency:
+            return std::to_string(chosen.mirrorFrequency);
+        default:
+            return std::to_string(chosen.frameRateLimit);
+    }
+}
+
 template <typename Char>
-void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string values[KeyCount],
-          const bool write[KeyCount], const bool addWhenMissing[KeyCount]) {
+void edit(std::basic_string<Char>& text, size_t bodyStart, const ChosenSettings& chosen, const bool write[KeyCount],
+          const bool addWhenMissing[KeyCount]) {
+    const size_t unchanged = std::basic_string<Char>::npos;
     const std::vector<Line> lines = linesOf(text, bodyStart);
     const GlideSection section = glideSectionOf(lines);
-    std::vector<Change> changes(lines.size(), Change{0, 0, ""});
-    std::vector<bool> changed(lines.size(), false);
+    std::vector<Change> changes(lines.size(), Change{unchanged, 0, ""});
     std::vector<int> missing;
     for (int key = 0; key < KeyCount; ++key) {
         const size_t found = keyLineOf(lines, section, key);
         if (found != lines.size()) {
-            if (write[key]) {
-                changes[found] = valueChange(text, lines[found], values[key]);
-                changed[found] = true;
-            }
+            if (write[key]) changes[found] = valueChange(text, lines[found], valueText(key, chosen));
         } else if (addWhenMissing[key]) {
             missing.push_back(key);
         }
@@ -229,8 +240,8 @@ void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string val
     std::basic_string<Char> result = text.substr(0, bodyStart);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        if (changed[i]) {
-            const Change& change = changes[i];
+        const Change& change = changes[i];
+        if (change.at != unchanged) {
             result.append(text, line.start, change.at - line.start);
             result += widened<Char>(change.insert);
             result.append(text, change.at + change.erase, line.next - (change.at + change.erase));
@@ -242,8 +253,8 @@ void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string val
         const bool ended = line.next > line.end;
         for (int key : missing) {
             // The last line of a text without a final ending keeps having none.
-            const std::string keyLine = std::string(SettingsKeys[key]) + "=" + values[key];
-            result += widened<Char>(ended ? keyLine + ending : ending + keyLine);
+            const std::string added = settingLine(key, chosen);
+            result += widened<Char>(ended ? added + ending : ending + added);
         }
     }
     if (!missing.empty() && section.heading == lines.size()) {
@@ -252,7 +263,7 @@ void edit(std::basic_string<Char>& text, size_t bodyStart, const std::string val
         if (!lines.empty() && lines.back().next == lines.back().end) added += ending;
         if (!lines.empty() && lines.back().kind != BlankLine) added += ending;  // a blank line before the section
         added += "[" + std::string(SettingsSection) + "]" + ending;
-        for (int key : missing) added += std::string(SettingsKeys[key]) + "=" + values[key] + ending;
+        for (int key : missing) added += settingLine(key, chosen) + ending;
         result += widened<Char>(added);
     }
     text.swap(result);
@@ -284,18 +295,6 @@ bool isUtf16(const std::string& file) {
     return startsWithBytes(file, "\xFF\xFE", 2) || startsWithBytes(file, "\xFE\xFF", 2);
 }
 
-std::string valueText(int key, const ChosenSettings& chosen) {
-    switch (key) {
-        case Override:
-            return chosen.overrideOn ? "1" : "0";
-        case Resolution:
-            return std::to_string(chosen.resolutionCode);
-        case MirrorFrequency:
-            return std::to_string(chosen.mirrorFrequency);
-        default:
-            return std::to_string(chosen.frameRateLimit);
-    }
-}
 
 template <typename Char>
 bool findValue(const std::basic_string<Char>& text, size_t bodyStart, int key, std::string* value) {
@@ -318,8 +317,6 @@ std::string settingLine(int key, const ChosenSettings& chosen) {
 
 std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen,
                                const ChosenSettings* shown) {
-    std::string values[KeyCount];
-    for (int key = 0; key < KeyCount; ++key) values[key] = valueText(key, chosen);
     bool write[KeyCount] = {true, true, true, true};
     if (shown != nullptr) {
         write[Override] = chosen.overrideOn != shown->overrideOn;
@@ -335,13 +332,13 @@ std::string editedSettingsFile(const std::string& original, const ChosenSettings
     if (isUtf16(original)) {
         const bool bigEndian = original[0] == '\xFE';
         std::u16string units = unitsOf(original, 2, bigEndian);
-        edit(units, 0, values, write, addWhenMissing);
+        edit(units, 0, chosen, write, addWhenMissing);
         std::string result = original.substr(0, 2) + bytesOf(units, bigEndian);
         if (original.size() % 2 != 0) result += original.back();  // an odd last byte stays
         return result;
     }
     std::string text = original;
-    edit(text, startsWithBytes(original, "\xEF\xBB\xBF", 3) ? 3 : 0, values, write, addWhenMissing);
+    edit(text, startsWithBytes(original, "\xEF\xBB\xBF", 3) ? 3 : 0, chosen, write, addWhenMissing);
     return text;
 }
 
