@@ -9,6 +9,13 @@
 // result back with the reader itself and refuses a file that reads
 // otherwise, so whatever this reading still gets wrong is never written.
 //
+// Windows documents only the form ("[section]", "key=value"), that names
+// are matched without regard to case and that quotes around a value are
+// dropped; the rest is as Wine's reader does, which the save's tests check.
+// Where Windows reads a file otherwise (or where an ANSI file's code page
+// has characters of two bytes, while the editor reads it byte by byte),
+// the reader in the read-back refuses the save and names the line.
+//
 // A NUL unit is an ordinary character here. Wine's reader ends a name or a
 // value at it; what Windows' reader does with one is not documented, so the
 // editor does not guess: a name holding a NUL is nobody's key, and where

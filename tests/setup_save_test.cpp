@@ -1,8 +1,10 @@
 // The settings window's save, called as the window calls it, on real
 // Glide.ini files in a folder of the test's own: each file saved with one
 // value changed and compared byte for byte with the file expected, then
-// read with the library's own reader; and saves that another program
-// disturbs on the way, which must leave Glide.ini as it was.
+// read with the library's own reader; the profile reader's rules, read by
+// the real reader and by the editor alike; a file the window cannot write,
+// refused with the line named; and saves that another program disturbs on
+// the way, which must leave Glide.ini as it was.
 #include <gtest/gtest.h>
 #include <windows.h>
 
