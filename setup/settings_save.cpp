@@ -90,13 +90,13 @@ bool identityOf(HANDLE file, FileIdentity* identity) {
 // A name beside Glide.ini that nothing else uses: the save creates it
 // exclusively, so it never opens, overwrites or deletes a file it did not
 // create. No longer than "Glide.ini", so that it fits wherever Glide.ini does.
-HANDLE createNewFile(const std::wstring& folder, std::wstring* path) {
+HANDLE createNewFile(const std::wstring& folder, const SaveSteps* steps, std::wstring* path) {
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 12);
     for (int attempt = 0; attempt < 256; ++attempt) {
         seed = seed * 1103515245u + 12345u;
         wchar_t name[16];
         wsprintfW(name, L"G%04X.tmp", static_cast<unsigned>((seed >> 8) & 0xFFFF));
-        *path = folder + name;
+        *path = folder + (steps != nullptr && steps->newFileName != nullptr ? steps->newFileName(attempt) : name);
         // With the right to delete it, for a write that fails half way.
         HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -144,20 +144,46 @@ bool replaceBy(HANDLE file, const std::wstring& target) {
     return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
-// The new file as the library will read it once it is Glide.ini, and the
-// resolution's own value where it was written, which the library skips
-// while the override is off.
-bool readsBackAsChosen(const std::wstring& path, const ChosenSettings& chosen, bool resolutionWritten) {
+// The chosen settings' lines that the new file does not give as chosen: as
+// the library will read it once it is Glide.ini, and the resolution's own
+// value where it was written, which the library skips while the override
+// is off. Empty when the file reads as chosen.
+std::vector<std::string> linesNotReadAsChosen(const std::wstring& path, const ChosenSettings& chosen,
+                                              bool resolutionWritten) {
+    enum { Override, Resolution, MirrorFrequency, FrameRateLimit };
     readSettingsFrom(path.c_str());
-    const int32_t expectedResolution = chosen.overrideOn ? chosen.resolutionCode : DefaultResolution;
-    const bool libraryReadsChosen = wrapperSettings.overrideEnabled == (chosen.overrideOn ? 1 : 0) &&
-                                    wrapperSettings.resolutionCode == expectedResolution &&
-                                    static_cast<uint32_t>(wrapperSettings.mirrorFrequency) == chosen.mirrorFrequency &&
-                                    wrapperSettings.frameRateLimit == chosen.frameRateLimit;
-    if (!libraryReadsChosen) return false;
-    if (!resolutionWritten) return true;
-    const UINT writtenResolution = GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, path.c_str());
-    return static_cast<int32_t>(writtenResolution) == chosen.resolutionCode;
+    bool wrong[SettingsKeyCount] = {};
+    wrong[Override] = wrapperSettings.overrideEnabled != (chosen.overrideOn ? 1 : 0);
+    // With the override read wrong, the library's resolution says nothing
+    // of the line: the reading of the line itself below does.
+    wrong[Resolution] = !wrong[Override] && chosen.overrideOn && wrapperSettings.resolutionCode != chosen.resolutionCode;
+    wrong[MirrorFrequency] = static_cast<uint32_t>(wrapperSettings.mirrorFrequency) != chosen.mirrorFrequency;
+    wrong[FrameRateLimit] = wrapperSettings.frameRateLimit != chosen.frameRateLimit;
+    if (resolutionWritten) {
+        const UINT written = GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, path.c_str());
+        wrong[Resolution] = wrong[Resolution] || static_cast<int32_t>(written) != chosen.resolutionCode;
+    }
+    std::vector<std::string> lines;
+    for (int key = 0; key < SettingsKeyCount; ++key) {
+        if (wrong[key]) lines.push_back(settingLine(key, chosen));
+    }
+    return lines;
+}
+
+// After the new file could not be held: removes it where it is still the
+// save's own, the file created with the bytes written, even while another
+// program has it open; another program's file, or one it changed, stays.
+void removeNewFileIfUnchanged(const std::wstring& path, const FileIdentity& created, const std::string& written) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FileIdentity identity = {0, 0, 0};
+    std::string bytes;
+    if (identityOf(file, &identity) && identity == created && readAll(file, &bytes) && bytes == written) {
+        removeNewFile(file);
+        return;
+    }
+    CloseHandle(file);
 }
 
 bool sameFile(const SettingsFileBytes& a, const SettingsFileBytes& b) {
@@ -222,7 +248,7 @@ SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen,
     const bool resolutionWritten = unchanged == nullptr || unchanged->resolutionCode != chosen.resolutionCode;
 
     std::wstring newPath;
-    HANDLE writing = createNewFile(folder, &newPath);
+    HANDLE writing = createNewFile(folder, steps, &newPath);
     if (writing == INVALID_HANDLE_VALUE) return failure(GetLastError(), path, exists);
     FileIdentity created = {0, 0, 0};
     if (!writeAll(writing, intended) || !FlushFileBuffers(writing) || !identityOf(writing, &created)) {
@@ -236,25 +262,31 @@ SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen,
     // The library's reader opens the file by its name; afterwards the save
     // holds it open against writers and deleters until it has replaced
     // Glide.ini, and checks that what it holds is still what it wrote.
-    const bool readsAsChosen = readsBackAsChosen(newPath, chosen, resolutionWritten);
+    const std::vector<std::string> linesNotRead = linesNotReadAsChosen(newPath, chosen, resolutionWritten);
     HANDLE holding = CreateFileW(newPath.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (holding == INVALID_HANDLE_VALUE) return {SaveFault::ReadBackDiffers, GetLastError(), exists};
+    if (holding == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        removeNewFileIfUnchanged(newPath, created, intended);
+        return {SaveFault::NewFileDisturbed, error, exists};
+    }
     FileIdentity held = {0, 0, 0};
     std::string readBack;
     if (!identityOf(holding, &held) || !(held == created)) {
         CloseHandle(holding);  // not the save's file: it stays
-        return {SaveFault::ReadBackDiffers, 0, exists};
+        return {SaveFault::NewFileDisturbed, 0, exists};
     }
     if (!readAll(holding, &readBack) || readBack != intended) {
         // Changed, or another program's file under the name (a file system
         // may give a new file the number of one just deleted): it stays.
         CloseHandle(holding);
-        return {SaveFault::ReadBackDiffers, 0, exists};
+        return {SaveFault::NewFileDisturbed, 0, exists};
     }
-    if (!readsAsChosen) {
+    // The file is the save's own, as written: what the reader makes of it
+    // is down to the form of the text, and the same at every try.
+    if (!linesNotRead.empty()) {
         removeNewFile(holding);
-        return {SaveFault::ReadBackDiffers, 0, exists};
+        return {SaveFault::FormNotWritable, 0, exists, linesNotRead};
     }
 
     if (steps != nullptr && steps->beforeReplace != nullptr) steps->beforeReplace(newPath);
@@ -284,6 +316,30 @@ static std::wstring systemMessage(unsigned long error) {
     wchar_t number[32];
     wsprintfW(number, L"Windows error %lu", error);
     return message.empty() ? std::wstring(number) : message + L" (" + number + L")";
+}
+
+// Names each line the reader would not read as written, and the change
+// to make by hand: the same save would fail the same way at every try.
+static std::wstring formNotWritableMessage(const std::vector<std::string>& lines) {
+    std::wstring quoted, bare;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::wstring separator = i == 0 ? L"" : i + 1 == lines.size() ? L" and " : L", ";
+        quoted += separator + L"\"" + std::wstring(lines[i].begin(), lines[i].end()) + L"\"";
+        bare += separator + std::wstring(lines[i].begin(), lines[i].end());
+    }
+    const std::wstring heading = L"[" + std::wstring(SettingsSectionW) + L"]";
+    if (lines.size() == 1) {
+        const std::string& line = lines[0];
+        const std::wstring key(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(line.find('=')));
+        return L"Glide.ini was not saved: this window cannot write this file's form safely. The game would not "
+               L"read the line " + quoted + L" where the window put it in the new file.\n\nOpen Glide.ini in "
+               L"Notepad and make that one change there: under the first " + heading + L" heading, the first " +
+               key + L" line must read " + bare + L" (add the line there if there is none).";
+    }
+    return L"Glide.ini was not saved: this window cannot write this file's form safely. The game would not read "
+           L"the lines " + quoted + L" where the window put them in the new file.\n\nOpen Glide.ini in Notepad "
+           L"and make those changes there: under the first " + heading + L" heading, the first line of each of "
+           L"these keys must read so (add the line there if there is none): " + bare + L".";
 }
 
 std::wstring saveFaultMessage(const SaveOutcome& outcome) {
@@ -317,10 +373,12 @@ std::wstring saveFaultMessage(const SaveOutcome& outcome) {
             return L"Glide.ini was not saved: another program changed it since this window read it.\n\n"
                    L"Look at the file, then press Save again." +
                    unchanged;
-        case SaveFault::ReadBackDiffers:
-            return L"Glide.ini was not saved: the new file did not read back as it was written, so another "
-                   L"program may have changed or removed it.\n\nPress Save again." +
+        case SaveFault::NewFileDisturbed:
+            return L"Glide.ini was not saved: another program held, changed or removed the new file this window "
+                   L"had written beside it, before it could take Glide.ini's place.\n\nPress Save again." +
                    unchanged;
+        case SaveFault::FormNotWritable:
+            return formNotWritableMessage(outcome.linesNotRead) + unchanged;
         case SaveFault::Other:
             break;
     }

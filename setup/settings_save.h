@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "setup/settings_text.h"
 
@@ -31,7 +32,8 @@ enum class SaveFault {
     NameIsAFolder,      // a folder named Glide.ini
     DiskFull,
     ChangedOnDisk,      // Glide.ini is not what the window read: another program changed it
-    ReadBackDiffers,    // the new file did not read back as written, or not with the values chosen
+    NewFileDisturbed,   // another program changed, replaced or removed the new file before it was checked
+    FormNotWritable,    // the new file, as written, reads otherwise than chosen: see `linesNotRead`
     Other,              // anything else; `error` says what
 };
 
@@ -39,6 +41,9 @@ struct SaveOutcome {
     SaveFault fault;
     unsigned long error;  // GetLastError of the step that failed
     bool fileExisted;     // there was a Glide.ini before (and it is still as it was)
+    // For FormNotWritable: the lines the editor wrote that the profile
+    // reader does not read as written ("Resolution=8").
+    std::vector<std::string> linesNotRead = {};
 };
 
 // Between writing and reading back the new file, and between checking it
@@ -47,6 +52,9 @@ struct SaveOutcome {
 struct SaveSteps {
     void (*written)(const std::wstring& newFile);
     void (*beforeReplace)(const std::wstring& newFile);
+    // The name of the new file at each attempt, from 0 on; the save moves on
+    // to the next while a name is taken. Null: a name made up at random.
+    std::wstring (*newFileName)(int attempt) = nullptr;
 };
 
 // Saves into the Glide.ini at `path` (a full path; the new file is made in

@@ -23,5 +23,23 @@ struct ChosenSettings {
 // when it is on: a file that never had the key gains no line while the
 // limit stays off. Byte-order marks (UTF-8, UTF-16LE, UTF-16BE) are kept,
 // and the text is edited in the file's own encoding.
+//
+// Lines, sections and keys are found as the profile reader finds them: a
+// line ends at "\r\n", "\n" or a lone "\r"; spaces, tabs, "\v", "\f" and
+// Ctrl-Z around a line, a name or a value do not count; only the first
+// [Glide] section is read, and of a key only its first line there, also
+// when that line has no "=". A changed line keeps its own line ending;
+// added lines take the ending of the line they follow.
 std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen,
                                const ChosenSettings* shown);
+
+// The line the editor writes for a key (an index into SettingsKeys) with
+// its chosen value, such as "Resolution=8".
+std::string settingLine(int key, const ChosenSettings& chosen);
+
+// The value text of a key (an index into SettingsKeys) in a Glide.ini as
+// the editor finds it, which is where the profile reader finds it: false
+// when the reader gives the key no value (no line for it under the first
+// [Glide], or a first line without "="). Units outside ASCII are given as
+// '?'.
+bool settingValueText(const std::string& file, int key, std::string* value);

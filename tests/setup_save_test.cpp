@@ -1,8 +1,10 @@
 // The settings window's save, called as the window calls it, on real
 // Glide.ini files in a folder of the test's own: each file saved with one
 // value changed and compared byte for byte with the file expected, then
-// read with the library's own reader; and saves that another program
-// disturbs on the way, which must leave Glide.ini as it was.
+// read with the library's own reader; the profile reader's rules, read by
+// the real reader and by the editor alike; a file the window cannot write,
+// refused with the line named; and saves that another program disturbs on
+// the way, which must leave Glide.ini as it was.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -55,6 +57,14 @@ void expectLibraryReads(const ChosenSettings& chosen) {
     EXPECT_EQ(read.frameRateLimit, chosen.frameRateLimit);
 }
 
+// The profile reader's own answer for a key of the current directory's
+// Glide.ini, with "-" for none.
+std::string readerValue(const char* key) {
+    wchar_t value[256] = L"";
+    GetPrivateProfileStringW(SettingsSectionW, utf16(key).c_str(), L"-", value, 256, settingsPath().c_str());
+    return utf8(value);
+}
+
 struct FileCase {
     const char* name;
     std::string before;
@@ -77,6 +87,12 @@ TEST_P(SetupSaveFile, ChangesOnlyTheChangedValueAndKeepsEveryOtherByte) {
     EXPECT_EQ(outcome.fault, SaveFault::None) << utf8(saveFaultMessage(outcome));
     EXPECT_EQ(readWholeFile(SettingsFile), c.after);
     expectLibraryReads(c.chosen);
+    // The library skips Resolution while the override is off: the reader
+    // itself must still find the value written.
+    if (c.chosen.resolutionCode != c.shown.resolutionCode) {
+        EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, settingsPath().c_str())),
+                  c.chosen.resolutionCode);
+    }
     EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{}) << "the new file was left behind";
 }
 
@@ -154,8 +170,158 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit = 0\r\n"},
         FileCase{"FrameRateLimitLeftOutWhileOff", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\n", Defaults,
                  withMirrorFrequency(Defaults, 7),
-                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=7\r\n"}),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=7\r\n"},
+        // The changed value goes on its own line, the added keys after it.
+        FileCase{"UnterminatedEmptyValueWithKeysMissing", "[Glide]\r\nMirror Frequency=", Defaults,
+                 withMirrorFrequency(Defaults, 3), "[Glide]\r\nMirror Frequency=3\r\nVarn Override=1\r\nResolution=12"},
+        // Only the first [Glide] is read: a key missing there is added there.
+        FileCase{"TwoGlideHeadings", "[Glide]\r\nVarn Override=1\r\n[Glide]\r\nResolution=8\r\n", Defaults,
+                 withResolution(Defaults, 7),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=7\r\nMirror Frequency=1\r\n[Glide]\r\nResolution=8\r\n"},
+        FileCase{"GlideOtherGlide",
+                 "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\n[Other]\r\nResolution=9\r\n[Glide]\r\nResolution=8\r\n",
+                 Defaults, withResolution(Defaults, 7),
+                 "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\nResolution=7\r\n[Other]\r\nResolution=9\r\n"
+                 "[Glide]\r\nResolution=8\r\n"},
+        FileCase{"LineFeedsOnlyWithoutASection", "; mine\nA=1\n", Defaults, withMirrorFrequency(Defaults, 5),
+                 "; mine\nA=1\n\n[Glide]\nVarn Override=1\nResolution=12\nMirror Frequency=5\n"},
+        // Added lines take the ending of the line they follow, not the file's first.
+        FileCase{"MixedEndingsAddedAfterACrLf", "[Glide]\nVarn Override=1\nResolution=12\r\n; end\n", Defaults,
+                 withMirrorFrequency(Defaults, 5),
+                 "[Glide]\nVarn Override=1\nResolution=12\r\nMirror Frequency=5\r\n; end\n"},
+        FileCase{"MixedEndingsAddedAfterALineFeed", "[Glide]\r\nVarn Override=1\r\nResolution=12\n; end\r\n", Defaults,
+                 withMirrorFrequency(Defaults, 5),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\nMirror Frequency=5\n; end\r\n"},
+        FileCase{"MixedEndingsUnterminatedLastLine", "[Glide]\nVarn Override=1\r\nResolution=8", withResolution(Defaults, 8),
+                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 "[Glide]\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=5"},
+        // A lone carriage return ends a line for the reader.
+        FileCase{"LoneCarriageReturns", "[Glide]\rVarn Override=1\rResolution=12\rMirror Frequency=1\r", Defaults,
+                 withMirrorFrequency(Defaults, 5), "[Glide]\rVarn Override=1\rResolution=12\rMirror Frequency=5\r"},
+        FileCase{"LoneCarriageReturnsWithKeysMissing", "[Glide]\rResolution=8\r; mine\r", withResolution(Defaults, 8),
+                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 "[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5\r; mine\r"},
+        // A key's first line counts even without "=": it gains one, and the
+        // later line stays as unread as it was.
+        FileCase{"KeyWithoutEquals", "[Glide]\r\nVarn Override=1\r\nResolution\r\nResolution=8\r\nMirror Frequency=1\r\n",
+                 Defaults, withResolution(Defaults, 7),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=7\r\nResolution=8\r\nMirror Frequency=1\r\n"},
+        // Vertical tab, form feed and Ctrl-Z are blanks to the reader too.
+        FileCase{"ControlCharactersTheReaderTrims",
+                 "\x1A[\vGlide\f]\r\n\vMirror Frequency\f=\x1A" "1" "\x1A\r\nVarn Override=1\r\nResolution=12\r\n\x1A",
+                 Defaults, withMirrorFrequency(Defaults, 5),
+                 "\x1A[\vGlide\f]\r\n\vMirror Frequency\f=\x1A" "5" "\x1A\r\nVarn Override=1\r\nResolution=12\r\n\x1A"},
+        FileCase{"Utf16WithLoneCarriageReturnsAndKeysMissing", utf16le("[Glide]\rResolution=8\r"), withResolution(Defaults, 8),
+                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 utf16le("[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5\r")},
+        FileCase{"ResolutionChangedWhileTheOverrideIsOff", "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=1\r\n",
+                 withResolution(withOverride(Defaults, false), 8), withResolution(withOverride(Defaults, false), 7),
+                 "[Glide]\r\nVarn Override=0\r\nResolution=7\r\nMirror Frequency=1\r\n"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// ---- Where the reader finds a key ----
+
+// Each rule of the profile reader that decides where a key stands, read by
+// the real reader and by the editor's own reading of the file, which must
+// agree: the editor changes the line the reader reads.
+struct ReaderRuleCase {
+    const char* name;
+    std::string file;
+    const char* key;
+    const char* value;  // the reader's answer; "-": no value
+};
+
+class SetupSaveReaderRule : public testing::TestWithParam<ReaderRuleCase> {};
+
+TEST_P(SetupSaveReaderRule, TheEditorFindsTheValueTheReaderReads) {
+    const ReaderRuleCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    writeGlideIni(c.file);
+    EXPECT_EQ(readerValue(c.key), c.value) << "the profile reader";
+
+    int key = 0;
+    while (key < SettingsKeyCount && std::string(SettingsKeys[key]) != c.key) ++key;
+    ASSERT_LT(key, SettingsKeyCount);
+    std::string found;
+    EXPECT_EQ(settingValueText(c.file, key, &found) ? found : "-", c.value) << "the editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SetupSaveReaderRule,
+    testing::Values(
+        ReaderRuleCase{"LoneCarriageReturnEndsALine", "[Glide]\rVarn Override=0\rResolution=8\r", "Resolution", "8"},
+        ReaderRuleCase{"RunsOfLineEndings", "[Glide]\n\r\n\rVarn Override=0\r\r\nResolution=8\n\r", "Resolution", "8"},
+        ReaderRuleCase{"SpacesAndTabsAroundNameAndValue", "[Glide]\r\n \tResolution \t= \t8 \t\r\n", "Resolution", "8"},
+        ReaderRuleCase{"ControlCharactersAroundNameAndValue", "[Glide]\r\n\v\fResolution\x1A\v=\f\x1A" "8" "\v\f\x1A\r\n",
+                       "Resolution", "8"},
+        ReaderRuleCase{"ControlCharactersAroundTheHeading", "\x1A\v[\f\x1AGlide\v]\f\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"BlanksAndCaseInTheHeading", "[ \tgLIDE ]\r\nresolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"TextAfterTheHeadingsLastBracket", "[Glide] ; mine\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"TheHeadingEndsAtItsLastBracket", "[Glide] ; [mine]\r\nResolution=8\r\n", "Resolution", "-"},
+        ReaderRuleCase{"AnUnclosedHeadingIsAKeyLine", "[Glide]\r\n[Other\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"OnlyTheFirstGlideSection", "[Glide]\r\nVarn Override=1\r\n[Glide]\r\nResolution=8\r\n", "Resolution",
+                       "-"},
+        ReaderRuleCase{"OnlyTheFirstGlideSectionAcrossAnother",
+                       "[Glide]\r\nA=1\r\n[Other]\r\nResolution=9\r\n[Glide]\r\nResolution=8\r\n", "Resolution", "-"},
+        ReaderRuleCase{"KeysBeforeAnyHeadingAreNotInGlide", "Resolution=9\r\n[Glide]\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"TheFirstLineOfAKey", "[Glide]\r\nResolution=8\r\nRESOLUTION=9\r\n", "Resolution", "8"},
+        ReaderRuleCase{"AKeyLineWithoutEqualsHidesALaterOne", "[Glide]\r\nResolution\r\nResolution=8\r\n", "Resolution", "-"},
+        ReaderRuleCase{"AnEmptyValue", "[Glide]\r\nResolution=\r\nResolution=8\r\n", "Resolution", ""},
+        ReaderRuleCase{"ACommentIsNoKey", "[Glide]\r\n;Resolution=9\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"TheFirstEqualsSignEndsTheName", "[Glide]\r\nResolution=8=9\r\n", "Resolution", "8=9"},
+        ReaderRuleCase{"SpaceInsideTheNameCounts", "[Glide]\r\nMirror  Frequency=3\r\n", "Mirror Frequency", "-"},
+        ReaderRuleCase{"Utf16", utf16le("[Glide]\rMirror Frequency\v=\f" "3" "\r"), "Mirror Frequency", "3"}),
+    [](const testing::TestParamInfo<ReaderRuleCase>& info) { return std::string(info.param.name); });
+
+// ---- A form the window cannot write ----
+
+// A NUL in a key's name: Wine's reader takes the name up to it, and the
+// editor, which does not guess at it, adds the key as missing. The
+// read-back sees the library read the old line, and the save refuses,
+// names the line and leaves nothing behind. With the override off only the
+// reading of the written resolution itself can tell.
+struct RefusedCase {
+    const char* name;
+    std::string before;
+    ChosenSettings shown;
+    ChosenSettings chosen;
+};
+
+class SetupSaveRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(SetupSaveRefused, NamesTheLineAndLeavesNothingBehind) {
+    const RefusedCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    writeGlideIni(c.before);
+    ASSERT_EQ(readerValue(ResolutionKey), "8") << "the reader reads the line with the NUL";
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), c.chosen, &c.shown, &read);
+    EXPECT_EQ(outcome.fault, SaveFault::FormNotWritable);
+    EXPECT_EQ(outcome.linesNotRead, std::vector<std::string>{"Resolution=7"});
+    EXPECT_TRUE(outcome.fileExisted);
+    const std::string message = utf8(saveFaultMessage(outcome));
+    EXPECT_TRUE(startsWith(message, "Glide.ini was not saved: this window cannot write this file's form safely."))
+        << message;
+    EXPECT_TRUE(contains(message, "\"Resolution=7\"")) << message;
+    EXPECT_TRUE(contains(message, "Notepad")) << message;
+    EXPECT_FALSE(contains(message, "another program")) << message;
+    EXPECT_TRUE(contains(message, "Glide.ini was left as it was.")) << message;
+    EXPECT_EQ(readWholeFile(SettingsFile), c.before);
+    EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{}) << "the new file was left behind";
+}
+
+const char NulInTheName[] = "[Glide]\r\nVarn Override=1\r\nResolution\0=8\r\nMirror Frequency=1\r\n";
+const char NulInTheNameOverrideOff[] = "[Glide]\r\nVarn Override=0\r\nResolution\0=8\r\nMirror Frequency=1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SetupSaveRefused,
+    testing::Values(RefusedCase{"OverrideOn", std::string(NulInTheName, sizeof NulInTheName - 1),
+                                withResolution(Defaults, 8), withResolution(Defaults, 7)},
+                    RefusedCase{"OverrideOff", std::string(NulInTheNameOverrideOff, sizeof NulInTheNameOverrideOff - 1),
+                                withResolution(withOverride(Defaults, false), 8),
+                                withResolution(withOverride(Defaults, false), 7)}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // ---- Another program on the way ----
 
@@ -169,6 +335,14 @@ void putAnotherFileInItsPlace(const std::wstring& newFile) {
     writeTextFile(newFile, OtherProgramsBytes);
 }
 void changeGlideIni(const std::wstring&) { writeGlideIni(OtherProgramsBytes); }
+// Another program that opens the new file and keeps it open until the save
+// is over, changing nothing: the save cannot hold it, and removes it.
+HANDLE otherProgramsHandle = INVALID_HANDLE_VALUE;
+void holdTheNewFileOpen(const std::wstring& newFile) {
+    otherProgramsHandle = CreateFileW(newFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(otherProgramsHandle, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+}
 
 struct DisturbedCase {
     const char* name;
@@ -189,6 +363,10 @@ TEST_P(SetupSaveDisturbed, RefusesAndLeavesGlideIniAsTheOtherProgramLeftIt) {
 
     const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 5), &Defaults, &read,
                                              &c.steps);
+    if (otherProgramsHandle != INVALID_HANDLE_VALUE) {
+        CloseHandle(otherProgramsHandle);
+        otherProgramsHandle = INVALID_HANDLE_VALUE;
+    }
     EXPECT_EQ(outcome.fault, c.fault);
     EXPECT_TRUE(outcome.fileExisted);
     EXPECT_EQ(readWholeFile(SettingsFile), c.glideIniAfter ? c.glideIniAfter : PlayersFileBytes);
@@ -199,10 +377,12 @@ TEST_P(SetupSaveDisturbed, RefusesAndLeavesGlideIniAsTheOtherProgramLeftIt) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, SetupSaveDisturbed,
     testing::Values(
-        DisturbedCase{"NewFileRemoved", {removeTheNewFile, nullptr}, SaveFault::ReadBackDiffers, nullptr, false},
-        DisturbedCase{"NewFileChanged", {changeTheNewFile, nullptr}, SaveFault::ReadBackDiffers, nullptr, true},
-        DisturbedCase{"NewFileReplacedByAnother", {putAnotherFileInItsPlace, nullptr}, SaveFault::ReadBackDiffers,
+        DisturbedCase{"NewFileRemoved", {removeTheNewFile, nullptr}, SaveFault::NewFileDisturbed, nullptr, false},
+        DisturbedCase{"NewFileChanged", {changeTheNewFile, nullptr}, SaveFault::NewFileDisturbed, nullptr, true},
+        DisturbedCase{"NewFileReplacedByAnother", {putAnotherFileInItsPlace, nullptr}, SaveFault::NewFileDisturbed,
                       nullptr, true},
+        DisturbedCase{"NewFileHeldOpenByAnother", {holdTheNewFileOpen, nullptr}, SaveFault::NewFileDisturbed, nullptr,
+                      false},
         DisturbedCase{"GlideIniChangedJustBeforeTheReplace", {nullptr, changeGlideIni}, SaveFault::ChangedOnDisk,
                       OtherProgramsBytes, false}),
     [](const testing::TestParamInfo<DisturbedCase>& info) { return std::string(info.param.name); });
@@ -222,6 +402,31 @@ TEST(SetupSave, WritesNothingOverAFileChangedSinceTheWindowReadIt) {
     const SettingsFileBytes none = {SettingsFileBytes::Missing, "", 0};
     EXPECT_EQ(saveSettings(settingsPath(), Defaults, &Defaults, &none).fault, SaveFault::ChangedOnDisk);
     EXPECT_EQ(readWholeFile(SettingsFile), OtherProgramsBytes);
+}
+
+// The save creates its new file only under a name no file has: a player's
+// file of the name it picks first stays as it was, and the save takes the
+// next name.
+std::vector<int> namesAskedFor;
+std::wstring namesFromG0001(int attempt) {
+    namesAskedFor.push_back(attempt);
+    return attempt == 0 ? L"G0001.tmp" : L"G0002.tmp";
+}
+
+TEST(SetupSave, LeavesAPlayersFileOfTheNameItPicksAsItWas) {
+    enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFileBytes);
+    writeTextFile("G0001.tmp", "the player's own\r\n");
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+    namesAskedFor.clear();
+    const SaveSteps steps = {nullptr, nullptr, namesFromG0001};
+
+    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 6), &Defaults, &read, &steps);
+    EXPECT_EQ(outcome.fault, SaveFault::None) << utf8(saveFaultMessage(outcome));
+    EXPECT_EQ(namesAskedFor, (std::vector<int>{0, 1}));
+    EXPECT_EQ(readWholeFile(SettingsFile), "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=6\r\n");
+    EXPECT_EQ(readWholeFile("G0001.tmp"), "the player's own\r\n");
+    EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{"G0001.tmp"});
 }
 
 // The save's new file has a name of its own: a player's Glide.tmp, even a
