@@ -3,6 +3,9 @@
 // findFolderFindings.
 #include <stddef.h>
 
+#include <string>
+#include <vector>
+
 #include "findings/folder_findings.h"
 #include "findings/game_file_access.h"
 #include "findings/settings_findings.h"
@@ -10,6 +13,10 @@
 // The game's folder: its Glide2x.dll (this library, or what else), its
 // rasterizer, and whether Windows virtualizes the folder.
 FindingsSection gameFolderSection(const GameFileAccess& access, Obstacle& obstacle);
+
+// Where Windows puts the game's log and Glide.ini when it virtualizes the
+// folder for the game; nothing when it does not.
+void addVirtualStoreLines(std::vector<std::string>& lines, const GameFileAccess& access);
 
 // "Settings, from Glide.ini in this folder:" and a line or two for each key.
 FindingsSection settingsSection(const SettingsFindings& settings);
