@@ -15,6 +15,7 @@
 #include "findings/text.h"
 #include "glide2x_version.h"
 #include "tests/support/checker_run.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/read_only_file.h"
@@ -741,7 +742,7 @@ struct ProgramFilesGame {
         const std::string relative = "\\Glide2x tests\\" + std::string(test->name());
         folder = programFiles + relative;
         virtualStore = environment("LOCALAPPDATA") + "\\VirtualStore" + programFiles.substr(2) + relative;
-        removeDirectoryTree(folder);
+        removeTreeWithPermissions(folder);
         removeDirectoryTree(virtualStore);
         CreateDirectoryA((programFiles + "\\Glide2x tests").c_str(), nullptr);
         EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
@@ -750,9 +751,12 @@ struct ProgramFilesGame {
     ~ProgramFilesGame() {
         SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
         enterFreshCurrentDirectory();
-        removeDirectoryTree(folder);
+        removeTreeWithPermissions(folder);
         removeDirectoryTree(virtualStore);
     }
+    // Program Files' own permissions for what is in the folder now: Users may
+    // read and execute, and not write (Wine's own let its user write).
+    void protect() { ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute)); }
     void makeVirtualStore() {
         for (size_t at = virtualStore.find('\\'); at != std::string::npos; at = virtualStore.find('\\', at + 1)) {
             CreateDirectoryA(virtualStore.substr(0, at).c_str(), nullptr);
@@ -772,6 +776,7 @@ TEST(Checker, UnderProgramFilesAStandardUsersGameReadsTheVirtualStoresGlideIniFi
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
     ASSERT_NO_FATAL_FAILURE(game.makeVirtualStore());
     writeTextFile(game.virtualStore + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.protect());
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
 
     const ProgramRun run = runCheckerChangingNothing();
@@ -795,6 +800,7 @@ TEST(Checker, UnderProgramFilesWithoutAVirtualStoreCopyTheFoldersGlideIniIsRead)
     ProgramFilesGame game;
     putGameFilesHere();
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.protect());
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
 
     const ProgramRun run = runCheckerChangingNothing();

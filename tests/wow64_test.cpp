@@ -11,6 +11,7 @@
 
 #include "setup/resource.h"
 #include "tests/support/checker_run.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
@@ -103,7 +104,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     EXPECT_NE(std::string(programFiles).find("(x86)"), std::string::npos) << programFiles;
     const std::string folder = std::string(programFiles) + "\\Glide2x window test";
     const std::string store = std::string(localAppData) + "\\VirtualStore" + (programFiles + 2) + "\\Glide2x window test";
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
@@ -114,6 +115,8 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     }
     ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
     writeTextFile(store + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    // Program Files' own permissions: Users may read and execute, not write.
+    ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
 
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
     StartedProgram program;
@@ -137,7 +140,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     waitForExit(program, 20000, nullptr);
     enterFreshCurrentDirectory();
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
 }
 
@@ -168,7 +171,7 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     const std::string relative = std::string(programFiles + 2) + "\\Glide2x save test " + c.name;
     const std::string folder = std::string(programFiles) + "\\Glide2x save test " + c.name;
     const std::string store = std::string(localAppData) + "\\VirtualStore" + relative;
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
@@ -181,6 +184,8 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
         ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
         writeTextFile(store + "\\Glide.ini", c.storedFile);
     }
+    // Program Files' own permissions: Users may read and execute, not write.
+    ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
 
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
     SetupWindow window;
@@ -202,7 +207,7 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     PostMessageA(window.dialog, WM_CLOSE, 0, 0);
     waitForExit(window.program, WindowBound, nullptr);
     enterFreshCurrentDirectory();
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
 }
 
