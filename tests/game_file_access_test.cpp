@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                    InFolder}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
-// A folder whose permissions nobody but SYSTEM may read: whether the game may
-// write there is not guessed. The save goes to the VirtualStore, whose copy
+// A folder whose files cannot be looked up (Glide.ini and the log of an
+// earlier run are there): whether the game may write them is not guessed. The save goes to the VirtualStore, whose copy
 // the game reads first whatever the folder's permissions.
 TEST(GameFileAccessUnknown, AFolderThatCannotBeLookedIntoIsSaidSo) {
     const std::wstring folder = environment(L"ProgramFiles") + L"\\Glide2x game file access unreadable";
@@ -291,7 +291,8 @@ TEST(GameFileAccessUnknown, AFolderThatCannotBeLookedIntoIsSaidSo) {
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
-    ASSERT_TRUE(setPermissions(folder, OnlySystem));
+    writeTextFile(folder + L"\\Glide2xLog.txt", "Glide remapped\r\nGlide unmapped\r\n");
+    ASSERT_TRUE(setPermissions(folder, UsersListOnly));
     SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", L"1");
 
     const GameFileAccess access = findGameFileAccess();
@@ -300,7 +301,7 @@ TEST(GameFileAccessUnknown, AFolderThatCannotBeLookedIntoIsSaidSo) {
     leaveTheFolder();
     const bool lookedInto = GetFileAttributesW((folder + L"\\Glide.ini").c_str()) != INVALID_FILE_ATTRIBUTES;
     removeTreeWithPermissions(folder);
-    if (lookedInto) GTEST_SKIP() << "this machine lets the test look into a folder nobody may read";
+    if (lookedInto) GTEST_SKIP() << "this machine lets the test look into a folder Users may only list";
 
     EXPECT_TRUE(access.virtualized);
     EXPECT_STREQ(placeName(access.logPlace), "Unknown");

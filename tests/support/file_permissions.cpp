@@ -8,7 +8,7 @@
 
 const wchar_t UsersReadAndExecute[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)";
 const wchar_t UsersFullControl[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BU)";
-const wchar_t OnlySystem[] = L"D:P(A;OICI;FA;;;SY)";
+const wchar_t UsersListOnly[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FR;;;BU)";
 
 namespace {
 
@@ -21,34 +21,6 @@ bool setOne(const std::wstring& path, const wchar_t* dacl) {
                                       descriptor) != 0;
     LocalFree(descriptor);
     return set;
-}
-
-// Wine keeps permissions as the Unix mode, and a file or folder whose mode
-// grants nothing it cannot open again, not even to give it permissions back.
-// Its owner can, with chmod, which Wine runs as a Unix program.
-bool reopenThroughUnix(const std::wstring& path) {
-    typedef char*(__cdecl * UnixFileName)(const wchar_t*);
-    const UnixFileName unixFileName = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (unixFileName == nullptr) return false;
-    char* unixPath = unixFileName(path.c_str());
-    if (unixPath == nullptr) return false;
-    std::string command = std::string("Z:\\bin\\chmod u+rwx \"") + unixPath + "\"";
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return false;
-    }
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
-bool giveBack(const std::wstring& path) {
-    return setOne(path, UsersFullControl) || (reopenThroughUnix(path) && setOne(path, UsersFullControl));
 }
 
 bool isFolder(const std::wstring& path) {
@@ -81,7 +53,7 @@ bool restrictTree(const std::wstring& path, const wchar_t* dacl) {
 
 // The folder first, so that it can be listed again.
 void releaseTree(const std::wstring& path) {
-    giveBack(path);
+    setOne(path, UsersFullControl);
     if (isFolder(path)) forEachEntry(path, [](const std::wstring& entry) {
         releaseTree(entry);
         return true;

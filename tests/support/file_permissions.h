@@ -18,8 +18,9 @@
 extern const wchar_t UsersReadAndExecute[];
 // Steam's folders: Users have full control.
 extern const wchar_t UsersFullControl[];
-// Nobody but SYSTEM: not even the descriptor can be read.
-extern const wchar_t OnlySystem[];
+// Users may read a folder's list and permissions, but not pass through it
+// to what it holds, so not even whether a file is there can be found out.
+extern const wchar_t UsersListOnly[];
 
 // Sets the DACL (SDDL, "D:P...") on a file or folder, and on a folder also on
 // everything in it first, as Windows' inheritance gives a folder's
