@@ -19,7 +19,8 @@ bool onConsole() {
 
 // A console shows every character through the wide call; redirected output
 // is UTF-8, so that a folder name outside the ANSI code page survives both.
-// Every line fits an 80-column console, broken between words.
+// Every line fits an 80-column console without filling it (ConsoleColumns),
+// broken between words.
 void say(const std::string& line) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;

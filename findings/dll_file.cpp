@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "findings/pe_image.h"
+#include "findings/text.h"
 
 bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
     // Shared with everyone: a runtime in use by a running game is still read.
@@ -34,6 +35,18 @@ bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
 
 namespace {
 
+// The zero-ended name at a relative virtual address; empty when it is not in
+// the file.
+std::string nameAt(const Image& image, const PeLayout& layout, uint32_t rva) {
+    uint64_t offset = 0;
+    std::string name;
+    if (!fileOffset(image, layout, rva, offset)) return name;
+    while (image.has(offset, 1) && image.data[offset] != 0 && name.size() < 512) {
+        name += static_cast<char>(image.data[offset++]);
+    }
+    return name;
+}
+
 void readExportNames(const Image& image, const PeLayout& layout, std::vector<std::string>& names) {
     IMAGE_DATA_DIRECTORY directory;
     uint64_t offset = 0;
@@ -48,19 +61,71 @@ void readExportNames(const Image& image, const PeLayout& layout, std::vector<std
         uint32_t nameRva = 0;
         uint64_t nameOffset = 0;
         if (!image.read(namesOffset + 4ull * i, nameRva)) return;
-        if (!fileOffset(image, layout, nameRva, nameOffset)) continue;
-        std::string name;
-        while (image.has(nameOffset, 1) && image.data[nameOffset] != 0 && name.size() < 512) {
-            name += static_cast<char>(image.data[nameOffset++]);
-        }
-        names.push_back(name);
+        if (fileOffset(image, layout, nameRva, nameOffset)) names.push_back(nameAt(image, layout, nameRva));
     }
+}
+
+// The import directory: one descriptor per DLL, up to an empty one, each with
+// its list of entries by name or ordinal (the name list, or, in a file
+// without one, the address list the loader fills in). False when a list
+// cannot be followed.
+bool readImports(const Image& image, const PeLayout& layout, std::vector<DllImport>& imports) {
+    IMAGE_DATA_DIRECTORY directory;
+    uint64_t offset = 0;
+    if (!dataDirectory(layout, IMAGE_DIRECTORY_ENTRY_IMPORT, directory)) return true;  // imports nothing
+    if (!fileOffset(image, layout, directory.VirtualAddress, offset)) return false;
+    // No module imports from this many DLLs or entries: a damaged table
+    // that runs on.
+    const size_t most = 65536;
+    for (size_t dlls = 0; dlls < most; ++dlls, offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR descriptor;
+        if (!image.read(offset, descriptor)) return false;
+        if (descriptor.Name == 0 && descriptor.FirstThunk == 0) return true;
+        const std::string dll = nameAt(image, layout, descriptor.Name);
+        // A bound table without its name list holds addresses, not names.
+        const uint32_t list = descriptor.OriginalFirstThunk != 0 ? descriptor.OriginalFirstThunk
+                                                                 : descriptor.FirstThunk;
+        if (descriptor.OriginalFirstThunk == 0 && descriptor.TimeDateStamp != 0) return false;
+        uint64_t entry = 0;
+        if (dll.empty() || !fileOffset(image, layout, list, entry)) return false;
+        for (;; entry += 4) {
+            uint32_t thunk = 0;
+            if (!image.read(entry, thunk)) return false;
+            if (thunk == 0) break;
+            if (imports.size() >= most) return false;
+            if ((thunk & IMAGE_ORDINAL_FLAG32) != 0) {
+                imports.push_back({dll, "", static_cast<uint16_t>(thunk & 0xFFFF)});
+                continue;
+            }
+            // Past the two bytes of the loader's hint.
+            const std::string name = nameAt(image, layout, thunk + 2);
+            if (name.empty()) return false;
+            imports.push_back({dll, name, 0});
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
+std::string machineDescription(uint16_t machine) {
+    switch (machine) {
+        case IMAGE_FILE_MACHINE_AMD64:
+            return "a 64-bit file";
+        case IMAGE_FILE_MACHINE_IA64:
+            return "a file for Itanium processors";
+        case IMAGE_FILE_MACHINE_ARM:
+        case IMAGE_FILE_MACHINE_THUMB:
+        case IMAGE_FILE_MACHINE_ARMNT:
+        case 0xAA64:  // ARM64
+            return "a file for ARM processors";
+        default:
+            return formatted("a file for another kind of processor (machine 0x%04X)", machine);
+    }
+}
+
 DllFile readDllFile(const std::wstring& path) {
-    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0)};
+    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
     std::vector<uint8_t> bytes;
     if (!readFileBytes(path, bytes)) {
         dll.readError = GetLastError();
@@ -86,5 +151,6 @@ DllFile readDllFile(const std::wstring& path) {
     }
     dll.kind = DllFileKind::Dll32;
     readExportNames(image, layout, dll.exportNames);
+    dll.importsRead = readImports(image, layout, dll.imports);
     return dll;
 }

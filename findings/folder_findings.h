@@ -22,6 +22,13 @@ struct FindingsSection {
     std::vector<std::string> lines;  // each indented by two spaces or more
 };
 
+// What the entry points the runtime lacks mean for a game that starts.
+enum class MissingEntryPointsEffect {
+    None,              // none lacking, or none that the game can reach
+    MayNotShow,        // some the game may call; no rasterizer here says which
+    PartsWillNotWork,  // the game's rasterizer calls some
+};
+
 struct FolderFindings {
     std::string folder;                // the current directory, as it really is
     GameFileAccess access;             // where the game really reads and writes its files here
@@ -32,7 +39,7 @@ struct FolderFindings {
     Obstacle gameFolderObstacle;       // the game would not load this library at all
     Obstacle runtimeObstacle;          // "Unable to load old DLL" would come of it
     Obstacle logObstacle;              // "Unable to open logging output file" would
-    size_t missingEntryPoints;         // of those the library looks for, the runtime lacks these many
+    MissingEntryPointsEffect missingEntryPoints;  // of those the library looks for and the runtime lacks
     std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ..."
     bool wouldAttach;
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "findings/current_directory.h"
 #include "findings/dll_file.h"
@@ -29,10 +30,44 @@ std::string systemFolderText() {
     return text + ")";
 }
 
-void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle& obstacle) {
+bool sameBytes(const std::wstring& one, const std::wstring& other) {
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+    return readFileBytes(one, first) && readFileBytes(other, second) && first == second;
+}
+
+// What to do with another runtime's Glide2x.dll in the game's folder, as fits
+// what the system folder already holds: it belongs there, unless the same
+// file is there already.
+std::string anotherRuntimeAdvice(const std::wstring& path, const RuntimeFindings& runtime) {
+    const std::string extract = "extract all files of the release here";
+    const std::string systemFolder = systemFolderText();
+    switch (runtime.kind) {
+        case SystemRuntimeKind::Runtime: {
+            if (sameBytes(path, runtime.file)) {
+                return formatted("%s already holds the same file, so delete this one and %s", systemFolder.c_str(),
+                                 extract.c_str());
+            }
+            return formatted("%s holds another runtime, %s: to have the game use this one, move it there in its "
+                             "place, or else delete this one; then %s",
+                             systemFolder.c_str(), runtime.name.c_str(), extract.c_str());
+        }
+        case SystemRuntimeKind::ThisLibrary:
+            return formatted("move it into %s, in place of the copy of this library there, and %s",
+                             systemFolder.c_str(), extract.c_str());
+        case SystemRuntimeKind::NotThere:
+        case SystemRuntimeKind::NoRuntime:
+            break;
+    }
+    return formatted("move it into %s and %s", systemFolder.c_str(), extract.c_str());
+}
+
+void addLibrary(FindingsSection& section, const GameFileAccess& access, const RuntimeFindings& runtime,
+                Obstacle& obstacle, GameFolderLibrary& library) {
     const std::string extract = "extract all files of the release here";
     const std::wstring path = inFolder(access, LibraryName);
     const DWORD attributes = GetFileAttributesW(path.c_str());
+    library = GameFolderLibrary::Unusable;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         addLine(section.lines, "  %s: there, but it is a folder", LibraryName);
         obstacle = {true, formatted("this folder's %s is a folder, which the game cannot load; move it away and %s",
@@ -42,6 +77,7 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle
     const DllFile dll = readDllFile(path);
     if (dll.kind == DllFileKind::Unreadable && (dll.readError == ERROR_FILE_NOT_FOUND ||
                                                 dll.readError == ERROR_PATH_NOT_FOUND)) {
+        library = GameFolderLibrary::NotThere;
         addLine(section.lines, "  %s: not there", LibraryName);
         obstacle = {true, formatted("there is no %s in this folder, so the game would load the runtime in the "
                                     "system folder directly, and none of these settings would apply; %s",
@@ -49,6 +85,7 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle
         return;
     }
     if (dll.kind == DllFileKind::Dll32 && identifyLibrary(dll.version).isThisLibrary) {
+        library = GameFolderLibrary::ThisLibrary;
         addLine(section.lines, "  %s: this library, version %s", LibraryName, dll.version.fileVersionText.c_str());
         return;
     }
@@ -65,7 +102,7 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle
             return;
         case DllFileKind::OtherMachine:
             addLine(section.lines, "  %s: there, but it is %s, not this library", LibraryName,
-                    dll.machine == IMAGE_FILE_MACHINE_AMD64 ? "a 64-bit file" : "a file for another processor");
+                    machineDescription(dll.machine).c_str());
             obstacle = {true, formatted("this folder's %s is not a 32-bit DLL, so the game cannot load it; %s",
                                         LibraryName, extract.c_str())};
             return;
@@ -80,20 +117,21 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, Obstacle
     // Another Glide runtime, most often one for modern cards whose guide
     // says to copy it next to the game's .exe: the game loads it, and this
     // library never runs.
+    library = GameFolderLibrary::AnotherRuntime;
     addLine(section.lines, "  %s: another runtime, not this library: %s", LibraryName, dllName(dll.version).c_str());
     obstacle = {true, formatted("this folder's %s is another Glide runtime, not this library, so the game would "
-                                "load it directly, and none of these settings would apply; move it into %s and "
-                                "%s",
-                                LibraryName, systemFolderText().c_str(), extract.c_str())};
+                                "load it directly, and none of these settings would apply; %s",
+                                LibraryName, anotherRuntimeAdvice(path, runtime).c_str())};
 }
 
 }  // namespace
 
-FindingsSection gameFolderSection(const GameFileAccess& access, Obstacle& obstacle) {
+FindingsSection gameFolderSection(const GameFileAccess& access, const RuntimeFindings& runtime, Obstacle& obstacle,
+                                  GameFolderLibrary& library) {
     FindingsSection section;
     section.heading = "The game's folder:";
     obstacle = {false, ""};
-    addLibrary(section, access, obstacle);
+    addLibrary(section, access, runtime, obstacle, library);
 
     const DWORD attributes = GetFileAttributesW(inFolder(access, RasterizerName).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

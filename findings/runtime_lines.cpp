@@ -9,6 +9,7 @@
 #include "driver/entry_point_table.h"
 #include "findings/dll_file.h"
 #include "findings/library_identity.h"
+#include "findings/rasterizer_imports.h"
 #include "findings/runtime_version.h"
 #include "findings/sections.h"
 #include "findings/system_folder.h"
@@ -22,39 +23,69 @@ const char SystemRuntimeName[] = "Glide2x.dll";
 // The longest system directory for which the library can build its path.
 const size_t LongestRuntimeDirectory = PathBufferLength - 1 - 1 - (sizeof SystemRuntimeName - 1);
 
-std::string machineName(uint16_t machine) {
-    switch (machine) {
-        case IMAGE_FILE_MACHINE_AMD64:
-            return "a 64-bit file";
-        case IMAGE_FILE_MACHINE_IA64:
-            return "a file for Itanium processors";
-        case IMAGE_FILE_MACHINE_ARMNT:
-        case 0xAA64:  // ARM64
-            return "a file for ARM processors";
-        default:
-            return formatted("a file for another kind of processor (machine 0x%04X)", machine);
-    }
+// "this one" or "these 7".
+std::string thisOrThese(size_t count) {
+    return count == 1 ? "this one" : formatted("these %lu", static_cast<unsigned long>(count));
 }
 
-// Lists the entry points the runtime lacks; answers how many.
-size_t addEntryPoints(std::vector<std::string>& lines, const std::vector<std::string>& exportNames) {
+void addNames(std::vector<std::string>& lines, const std::vector<const char*>& names) {
+    for (const char* name : names) addLine(lines, "    %s", name);
+}
+
+// Sorts the entry points the runtime lacks by what their lack means for the
+// game, lists them, and says what it means.
+MissingEntryPoints addEntryPoints(std::vector<std::string>& lines, const std::vector<std::string>& exportNames,
+                                  const RasterizerImports& rasterizer) {
     const std::set<std::string> exported(exportNames.begin(), exportNames.end());
-    std::vector<const char*> missing;
+    MissingEntryPoints missing;
+    size_t lacking = 0;
     for (const EntryPointRow& row : EntryPointTable) {
         // Looked up by exact, case-sensitive name, as GetProcAddress does.
-        if (exported.count(row.decoratedName) == 0) missing.push_back(row.decoratedName);
+        if (exported.count(row.decoratedName) != 0) continue;
+        ++lacking;
+        // A module that imports a name the library does not export cannot
+        // load beside it, so no one reaches those through the library.
+        if (!row.exported) {
+            missing.notExported.push_back(row.decoratedName);
+        } else if (!rasterizer.known) {
+            missing.unknown.push_back(row.decoratedName);
+        } else if (rasterizer.names.count(row.decoratedName) != 0) {
+            missing.called.push_back(row.decoratedName);
+        } else {
+            missing.notCalled.push_back(row.decoratedName);
+        }
     }
     const unsigned long count = EntryPointCount;
-    if (missing.empty()) {
+    if (lacking == 0) {
         addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
-        return 0;
+        return missing;
     }
-    const unsigned long lacking = static_cast<unsigned long>(missing.size());
-    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; %s missing:", count - lacking,
-            count, lacking == 1 ? "this one is" : formatted("these %lu are", lacking).c_str());
-    for (const char* name : missing) addLine(lines, "    %s", name);
-    addLine(lines, "  The library still attaches, but whatever the game asks of a missing one is not done.");
-    return missing.size();
+    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; %lu %s missing.",
+            count - static_cast<unsigned long>(lacking), count, static_cast<unsigned long>(lacking),
+            lacking == 1 ? "is" : "are");
+    if (!missing.called.empty()) {
+        const bool one = missing.called.size() == 1;
+        addLine(lines, "  The game's rasterizer calls %s, so %s of the game will not work:",
+                thisOrThese(missing.called.size()).c_str(), one ? "that part" : "those parts");
+        addNames(lines, missing.called);
+    }
+    if (!missing.notCalled.empty()) {
+        const bool one = missing.notCalled.size() == 1;
+        addLine(lines, "  The game's rasterizer does not call %s; other parts of the game may, and then what they ask "
+                "of %s is not done:", thisOrThese(missing.notCalled.size()).c_str(), one ? "it" : "them");
+        addNames(lines, missing.notCalled);
+    }
+    if (!missing.unknown.empty()) {
+        addLine(lines, "  The library still attaches, but whatever the game asks of %s is not done:",
+                thisOrThese(missing.unknown.size()).c_str());
+        addNames(lines, missing.unknown);
+    }
+    if (!missing.notExported.empty()) {
+        const bool one = missing.notExported.size() == 1;
+        addLine(lines, "  Of no matter: %s, which this library does not export, so nothing can reach %s through the "
+                "library.", listedNames(missing.notExported).c_str(), one ? "it" : "them");
+    }
+    return missing;
 }
 
 std::string systemFolderLine(const SystemFolder& folder) {
@@ -65,12 +96,12 @@ std::string systemFolderLine(const SystemFolder& folder) {
 
 }  // namespace
 
-FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints) {
+FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& obstacle, RuntimeFindings& runtime) {
     FindingsSection section;
     section.heading = formatted("The Glide runtime, %s in the system folder:", SystemRuntimeName);
     std::vector<std::string>& lines = section.lines;
     obstacle = {false, ""};
-    missingEntryPoints = 0;
+    runtime = {SystemRuntimeKind::NoRuntime, L"", "", {}};
     auto stop = [&obstacle, &section](const std::string& reason) {
         obstacle = {true, reason};
         return section;
@@ -88,9 +119,11 @@ FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints) {
     }
     const std::wstring file = folder.path + L"\\" + utf16(SystemRuntimeName);
     const std::string directory = utf8(folder.path);
+    runtime.file = file;
 
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
+        runtime.kind = SystemRuntimeKind::NotThere;
         addLine(lines, "  %s: not there", SystemRuntimeName);
         return stop("there is no " + std::string(SystemRuntimeName) + " in the system folder (" + directory +
                     "); the real 3dfx Glide 2.x runtime must be installed there");
@@ -111,7 +144,7 @@ FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints) {
             return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a Windows DLL");
         case DllFileKind::OtherMachine:
             addLine(lines, "  %s: there, but it is %s; the game needs a 32-bit DLL", SystemRuntimeName,
-                    machineName(dll.machine).c_str());
+                    machineDescription(dll.machine).c_str());
             return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a 32-bit DLL");
         case DllFileKind::NotDll:
             // Windows loads a program like a DLL, without starting it: the
@@ -128,17 +161,20 @@ FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints) {
     // own runtime, and it refuses to.
     const LibraryIdentity identity = identifyLibrary(dll.version);
     if (identity.isThisLibrary) {
+        runtime.kind = SystemRuntimeKind::ThisLibrary;
         addLine(lines, "  It is a copy of this library, not the real runtime: %s.", identity.how.c_str());
         return stop("the system folder's " + std::string(SystemRuntimeName) +
                     " is a copy of this library, not the real 3dfx Glide 2.x runtime; put the real one back there");
     }
     addLine(lines, "  It is not a copy of this library.");
     if (dll.kind == DllFileKind::Dll32) {
+        runtime.kind = SystemRuntimeKind::Runtime;
+        runtime.name = dll.version.found ? dllName(dll.version) : "one without version information";
         // Which runtime it is: the first thing to know when the game does not
         // look right. A program in its place is no runtime at all.
         const std::vector<std::string> version = runtimeVersionLines(dll.version);
         lines.insert(lines.end(), version.begin(), version.end());
     }
-    missingEntryPoints = addEntryPoints(lines, dll.exportNames);
+    runtime.missing = addEntryPoints(lines, dll.exportNames, rasterizer);
     return section;
 }

@@ -8,11 +8,50 @@
 
 #include "findings/folder_findings.h"
 #include "findings/game_file_access.h"
+#include "findings/rasterizer_imports.h"
 #include "findings/settings_findings.h"
 
-// The game's folder: its Glide2x.dll (this library, or what else), its
-// rasterizer, and whether Windows virtualizes the folder.
-FindingsSection gameFolderSection(const GameFileAccess& access, Obstacle& obstacle);
+// What the system folder holds as Glide2x.dll.
+enum class SystemRuntimeKind {
+    Runtime,      // a 32-bit DLL that is not this library
+    NotThere,     // no Glide2x.dll at all
+    ThisLibrary,  // a copy of this library
+    NoRuntime,    // something else: a folder, an unreadable file, no DLL, another machine's
+};
+
+// The entry points the library looks for that the runtime lacks, by what
+// their lack means for this game.
+struct MissingEntryPoints {
+    std::vector<const char*> called;       // the game's rasterizer imports them
+    std::vector<const char*> notCalled;    // exported, but the game's rasterizer does not import them
+    std::vector<const char*> unknown;      // exported; no rasterizer here says whether it calls them
+    std::vector<const char*> notExported;  // the library does not export them: nothing can call them through it
+};
+
+struct RuntimeFindings {
+    SystemRuntimeKind kind;
+    std::wstring file;  // the system folder's Glide2x.dll; empty when its path is too long
+    std::string name;   // for a Runtime: its dllName
+    MissingEntryPoints missing;
+};
+
+// The system folder's Glide2x.dll, the library's real runtime, and what the
+// entry points the library looks for and it lacks mean for this game.
+FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& obstacle, RuntimeFindings& runtime);
+
+// The Glide2x.dll in the game's folder.
+enum class GameFolderLibrary {
+    ThisLibrary,
+    NotThere,
+    AnotherRuntime,  // a 32-bit DLL that is not this library
+    Unusable,        // a folder, an unreadable file, no DLL, another machine's
+};
+
+// The game's folder: its Glide2x.dll (this library, or what else, with advice
+// that fits what the system folder already holds), its rasterizer, and
+// whether Windows virtualizes the folder.
+FindingsSection gameFolderSection(const GameFileAccess& access, const RuntimeFindings& runtime, Obstacle& obstacle,
+                                  GameFolderLibrary& library);
 
 // Where Windows puts the game's log and Glide.ini when it virtualizes the
 // folder for the game; nothing when it does not.
@@ -20,10 +59,6 @@ void addVirtualStoreLines(std::vector<std::string>& lines, const GameFileAccess&
 
 // "Settings, from Glide.ini in this folder:" and a line or two for each key.
 FindingsSection settingsSection(const SettingsFindings& settings);
-
-// The system folder's Glide2x.dll, the library's real runtime, and how many of
-// the entry points the library looks for it lacks.
-FindingsSection runtimeSection(Obstacle& obstacle, size_t& missingEntryPoints);
 
 // Whether "Glide2xLog.txt" could be created where the game's log goes.
 FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle);

@@ -26,7 +26,7 @@ void addAcceptedCodes(std::vector<std::string>& lines) {
     for (int32_t code = GR_RESOLUTION_320x200; code <= GR_RESOLUTION_400x300; ++code) {
         if (acceptedResolution(code) == nullptr) continue;
         const std::string item = " " + size(code) + ",";
-        if (line.size() + item.size() > 80) {
+        if (columnsOf(line) + columnsOf(item) > ConsoleColumns) {
             lines.push_back(line);
             line = "    ";
         }

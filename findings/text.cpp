@@ -61,6 +61,15 @@ void addLine(std::vector<std::string>& lines, const char* format, ...) {
     }
 }
 
+std::string listedNames(const std::vector<const char*>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 size_t columnsOf(const std::string& text) {
     size_t columns = 0;
     for (char c : text) {
@@ -68,6 +77,44 @@ size_t columnsOf(const std::string& text) {
     }
     return columns;
 }
+
+namespace {
+
+bool startsPath(const std::string& line, size_t at) {
+    return at + 2 < line.size() &&
+           ((line[at + 1] == ':' && line[at + 2] == '\\') || (line[at] == '\\' && line[at + 1] == '\\'));
+}
+
+// Where the word at `at` ends: the space after it, or npos at the end of the
+// line. A path is one word, whatever spaces it holds.
+size_t wordEnd(const std::string& line, size_t at) {
+    size_t path = at;
+    const bool parenthesized = line[path] == '(';
+    if (parenthesized) ++path;
+    const bool quoted = path < line.size() && line[path] == '"';
+    if (quoted) ++path;
+    if (!startsPath(line, path)) return line.find(' ', at);
+    if (quoted) {
+        const size_t close = line.find('"', path);
+        return close == std::string::npos ? std::string::npos : line.find(' ', close);
+    }
+    if (!parenthesized) return std::string::npos;
+    // Within the parenthesis: the path ends where the parenthesis does, or
+    // where it goes on after a comma.
+    int depth = 0;
+    for (size_t i = path; i < line.size(); ++i) {
+        if (line[i] == '(') {
+            ++depth;
+        } else if (line[i] == ')' && depth-- == 0) {
+            return line.find(' ', i);
+        } else if (line[i] == ',' && depth == 0 && i + 1 < line.size() && line[i + 1] == ' ') {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
 
 std::vector<std::string> wrappedLines(const std::string& line, size_t columns) {
     std::vector<std::string> lines;
@@ -78,17 +125,7 @@ std::vector<std::string> wrappedLines(const std::string& line, size_t columns) {
     bool empty = true;  // no word on the current line yet
     size_t at = indent;
     while (at < line.size()) {
-        // A path, which may hold spaces of its own, is one word to the end
-        // of the line (or to its closing quote), so that it can be copied.
-        const bool quoted = line[at] == '"';
-        const size_t path = at + (quoted ? 1 : 0);
-        const bool isPath = path + 2 < line.size() && ((line[path + 1] == ':' && line[path + 2] == '\\') ||
-                                                      (line[path] == '\\' && line[path + 1] == '\\'));
-        size_t end = line.find(' ', at);
-        if (isPath) {
-            const size_t close = quoted ? line.find('"', path) : std::string::npos;
-            end = close == std::string::npos ? std::string::npos : line.find(' ', close);
-        }
+        const size_t end = wordEnd(line, at);
         const std::string word = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? line.size() : end + 1;
         if (word.empty()) continue;

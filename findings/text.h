@@ -22,16 +22,24 @@ void addLine(std::vector<std::string>& lines, const char* format, ...) __attribu
 // printf style into a string.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The columns of a console line that every line the checker prints fits.
-enum : size_t { ConsoleColumns = 80 };
+// The columns every line the checker prints fits: one fewer than a console
+// 80 columns wide, where a line that fills the width moves the cursor on by
+// itself and its line ending then adds an empty line.
+enum : size_t { ConsoleColumns = 79 };
 
 // One line of the findings as it fits `columns`: broken between words, each
 // further line indented four spaces deeper than the first, which tells the
-// reader it continues. A path is never broken, not even at its own spaces:
-// it runs on to the end of the line (or to its closing quote), like any
+// reader it continues. A path is never broken, not even at its own spaces,
+// so that it can be copied as it stands: a word that starts one, also after
+// "(" or a quote, runs on to its closing quote, to the "," or ")" that ends
+// the parenthesis it stands in (parentheses of its own, as in
+// "Program Files (x86)", are kept), or else to the end of the line, like any
 // word longer than a line.
 // Columns are counted in characters, not bytes.
 std::vector<std::string> wrappedLines(const std::string& line, size_t columns = ConsoleColumns);
+
+// "a", "a and b", "a, b and c".
+std::string listedNames(const std::vector<const char*>& names);
 
 // The characters of UTF-8 text.
 size_t columnsOf(const std::string& text);

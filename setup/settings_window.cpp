@@ -209,9 +209,13 @@ void showNotes(HWND dialog) {
 // glide2x-check has them.
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
-    const wchar_t* verdict = !findings.wouldAttach               ? L"The game would not start: see why below."
-                             : findings.missingEntryPoints > 0 ? L"The game will start, but may not show: see below."
-                                                               : L"The game will start with Glide2x.dll.";
+    const MissingEntryPointsEffect missing = findings.missingEntryPoints;
+    const wchar_t* verdict = !findings.wouldAttach ? L"The game would not start: see why below."
+                             : missing == MissingEntryPointsEffect::PartsWillNotWork
+                                 ? L"The game will start, but parts of it will not work: see below."
+                             : missing == MissingEntryPointsEffect::MayNotShow
+                                 ? L"The game will start, but may not show: see below."
+                                 : L"The game will start with Glide2x.dll.";
     SetDlgItemTextW(dialog, IDC_VERDICT, verdict);
     std::wstring details = joinedLines(findings.verdict);
     for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {

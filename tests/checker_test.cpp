@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "findings/folder_findings.h"
 #include "findings/text.h"
 #include "glide2x_version.h"
 #include "tests/support/checker_run.h"
@@ -41,16 +42,6 @@ bool startsWith(const std::string& text, const std::string& start) { return text
 
 bool hasLine(const ProgramRun& run, const std::string& line) {
     return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-}
-
-// The names listed under "... these N are missing:".
-std::vector<std::string> missingEntryPoints(const ProgramRun& run) {
-    std::vector<std::string> names;
-    auto line = std::find_if(run.lines.begin(), run.lines.end(),
-                             [](const std::string& l) { return l.find("are missing:") != std::string::npos; });
-    if (line == run.lines.end()) return names;
-    for (++line; line != run.lines.end() && startsWith(*line, "    _"); ++line) names.push_back(line->substr(4));
-    return names;
 }
 
 struct FileState {
@@ -159,6 +150,60 @@ TEST(CheckerLines, APathIsNeverBroken) {
     EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
 }
 
+// Paths inside a sentence, after "(" or a quote: each stays whole on one
+// line, the rest breaks between words as usual.
+struct WrappingCase {
+    const char* name;
+    const char* line;
+    std::vector<std::string> printed;
+};
+
+class CheckerLinesWithAPath : public testing::TestWithParam<WrappingCase> {};
+
+TEST_P(CheckerLinesWithAPath, KeepThePathWhole) {
+    const WrappingCase& c = GetParam();
+    EXPECT_EQ(wrappedLines(c.line), c.printed);
+    EXPECT_EQ(joinedWrappedLines(wrappedLines(c.line)), std::vector<std::string>{c.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, CheckerLinesWithAPath,
+    testing::Values(
+        // Up to the comma that goes on inside the parenthesis.
+        WrappingCase{"AfterAnOpeningParenthesis",
+                     "  Another runtime's Glide2x.dll is here: move it into the system folder (D:\\Old "
+                     "Windows\\SysWOW64, the system folder of 32-bit programs) and extract all files of the release "
+                     "here.",
+                     {"  Another runtime's Glide2x.dll is here: move it into the system folder",
+                      "      (D:\\Old Windows\\SysWOW64, the system folder of 32-bit programs) and",
+                      "      extract all files of the release here."}},
+        WrappingCase{"WithParenthesesOfItsOwn",
+                     "  Copy it into the game's folder, which is the folder (C:\\Program Files (x86)\\Old "
+                     "Games\\Varn) where the game's .exe is.",
+                     {"  Copy it into the game's folder, which is the folder",
+                      "      (C:\\Program Files (x86)\\Old Games\\Varn) where the game's .exe is."}},
+        WrappingCase{"EndingThePartBeforeASemicolon",
+                     "  There is no Glide2x.dll in the system folder of this PC (D:\\Old Windows\\system32); the "
+                     "real runtime must be installed there.",
+                     {"  There is no Glide2x.dll in the system folder of this PC",
+                      "      (D:\\Old Windows\\system32); the real runtime must be installed there."}},
+        WrappingCase{"QuotedInsideAParenthesis",
+                     "  Delete the log of an earlier run in this folder with the command (\"D:\\My "
+                     "Games\\Varn\\Glide2xLog.txt\") or clear its marks.",
+                     {"  Delete the log of an earlier run in this folder with the command",
+                      "      (\"D:\\My Games\\Varn\\Glide2xLog.txt\") or clear its marks."}}),
+    [](const testing::TestParamInfo<WrappingCase>& info) { return std::string(info.param.name); });
+
+// A line as wide as an 80-column console would leave an empty line after
+// it there: 79 columns is the most.
+TEST(CheckerLines, NoneFillsAnEightyColumnConsole) {
+    const std::string fits = std::string(39, 'a') + " " + std::string(39, 'b');
+    const std::string fills = fits + "c";
+    EXPECT_EQ(wrappedLines(fits), std::vector<std::string>{fits});
+    EXPECT_EQ(wrappedLines(fills),
+              (std::vector<std::string>{std::string(39, 'a'), "    " + std::string(39, 'b') + "c"}));
+}
+
 TEST(CheckerLines, CountCharactersNotBytes) {
     // 78 Cyrillic letters are 156 bytes, and fit.
     std::string word;
@@ -201,18 +246,173 @@ INSTANTIATE_TEST_SUITE_P(
                                 "it \"" GLIDE2X_PRODUCT_NAME "\", version " GLIDE2X_VERSION_TEXT "."}),
     [](const testing::TestParamInfo<RuntimeCase>& info) { return std::string(info.param.runtime); });
 
+// ---- What the entry points the runtime lacks mean for the game ----
+
+const char RuntimeHeading[] = "The Glide runtime, Glide2x.dll in the system folder:";
+
+// The runtime section's lines from its entry point count on.
+std::vector<std::string> entryPointLines(const ProgramRun& run) {
+    std::vector<std::string> lines;
+    auto line = std::find(run.lines.begin(), run.lines.end(), RuntimeHeading);
+    for (; line != run.lines.end() && !line->empty(); ++line) {
+        if (!lines.empty() || startsWith(*line, "  It has ")) lines.push_back(*line);
+    }
+    return lines;
+}
+
+// Another copy of the trivial stand-in, lacking the two entry points that a
+// widely used runtime for modern cards lacks; the library looks them up but
+// does not export them. Their names are made ones that sort in their place.
+void installRuntimeWithoutTheUnexportedTwo() {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+    std::string dll = readWholeFile(buildDirectory() + "\\standin\\trivial\\Glide2x.dll");
+    for (const char* name : {"_guFbReadRegion@24", "_guFbWriteRegion@24"}) {
+        const std::string exported = std::string(name) + '\0';
+        const size_t at = dll.find(exported);
+        ASSERT_NE(at, std::string::npos) << name;
+        ASSERT_EQ(dll.find(exported, at + 1), std::string::npos) << name << " is there twice";
+        dll.replace(at + exported.size() - 3, 2, "99");
+    }
+    writeTextFile(systemRuntimeFile(), dll);
+}
+
+struct MissingCase {
+    const char* name;
+    const char* runtime;     // a stand-in, or "lacking the unexported two"
+    const char* rasterizer;  // "sample", a rasterizer stand-in, or "none"
+    std::string verdict;
+    std::vector<std::string> lines;  // entryPointLines
+    MissingEntryPointsEffect effect;  // what the settings window is told
+};
+
+class CheckerMissingEntryPoints : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(CheckerMissingEntryPoints, MatterOnlyWhereTheGameCanCallThem) {
+    const MissingCase& c = GetParam();
+    if (std::string(c.runtime) == "lacking the unexported two") {
+        ASSERT_NO_FATAL_FAILURE(installRuntimeWithoutTheUnexportedTwo());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(installRuntime(c.runtime));
+    }
+    enterFreshCurrentDirectory();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+    const std::string rasterizer = c.rasterizer;
+    if (rasterizer == "sample") {
+        ASSERT_TRUE(CopyFileA((buildDirectory() + "\\rast3dfx.dll").c_str(), "rast3dfx.dll", FALSE));
+    } else if (rasterizer != "none") {
+        const std::string source = buildDirectory() + "\\standin\\rasterizer-" + rasterizer + "\\rast3dfx.dll";
+        ASSERT_TRUE(CopyFileA(source.c_str(), "rast3dfx.dll", FALSE)) << source;
+    }
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(verdict(run), c.verdict) << run.output;
+    EXPECT_EQ(entryPointLines(run), c.lines) << run.output;
+    expectLibraryAgrees(run);
+    EXPECT_EQ(findFolderFindings().missingEntryPoints, c.effect);
+}
+
+const char RasterizerCallsNone[] =
+    "  The game's rasterizer does not call these 7; other parts of the game may, and then what they ask of them is "
+    "not done:";
+const char OfNoMatterPartial[] =
+    "  Of no matter: _guMPInit@0, which this library does not export, so nothing can reach it through the library.";
+const char OfNoMatterTwo[] =
+    "  Of no matter: _guFbReadRegion@24 and _guFbWriteRegion@24, which this library does not export, so nothing can "
+    "reach them through the library.";
+const char PartialLacksEight[] = "  It has 124 of the 132 Glide entry points the library looks for; 8 are missing.";
+const char LacksTwo[] = "  It has 130 of the 132 Glide entry points the library looks for; 2 are missing.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rasterizers, CheckerMissingEntryPoints,
+    testing::Values(
+        // The sample rasterizer imports five of the eight.
+        MissingCase{"SampleRasterizerCallsFive", "partial", "sample",
+                    "Glide2x.dll would attach: yes, but the runtime lacks 5 entry points that the game's rasterizer "
+                    "calls, so those parts of the game will not work (they are listed under the runtime)",
+                    {PartialLacksEight,
+                     "  The game's rasterizer calls these 5, so those parts of the game will not work:",
+                     "    _grDrawTriangle@12", "    _grLfbReadRegion@28", "    _grSstWinClose@0",
+                     "    _grSstWinOpen@28", "    _guFogTableIndexToW@4",
+                     "  The game's rasterizer does not call these 2; other parts of the game may, and then what they "
+                     "ask of them is not done:",
+                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", OfNoMatterPartial},
+                    MissingEntryPointsEffect::PartsWillNotWork},
+        MissingCase{"RasterizerCallsOneByName", "partial", "triangles",
+                    "Glide2x.dll would attach: yes, but the runtime lacks _grDrawTriangle@12, which the game's "
+                    "rasterizer calls, so that part of the game will not work",
+                    {PartialLacksEight,
+                     "  The game's rasterizer calls this one, so that part of the game will not work:",
+                     "    _grDrawTriangle@12",
+                     "  The game's rasterizer does not call these 6; other parts of the game may, and then what they "
+                     "ask of them is not done:",
+                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
+                     "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
+                    MissingEntryPointsEffect::PartsWillNotWork},
+        // The loader binds an import by ordinal to the library's export of
+        // that ordinal.
+        MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal",
+                    "Glide2x.dll would attach: yes, but the runtime lacks _grDrawTriangle@12, which the game's "
+                    "rasterizer calls, so that part of the game will not work",
+                    {PartialLacksEight,
+                     "  The game's rasterizer calls this one, so that part of the game will not work:",
+                     "    _grDrawTriangle@12",
+                     "  The game's rasterizer does not call these 6; other parts of the game may, and then what they "
+                     "ask of them is not done:",
+                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
+                     "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
+                    MissingEntryPointsEffect::PartsWillNotWork},
+        MissingCase{"RasterizerCallsNone", "partial", "plain", Yes,
+                    {PartialLacksEight, RasterizerCallsNone, "    _ConvertAndDownloadRle@64",
+                     "    _grBufferNumPending@0", "    _grDrawTriangle@12", "    _grLfbReadRegion@28",
+                     "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
+                    MissingEntryPointsEffect::None},
+        // Nothing tells which the game calls.
+        MissingCase{"NoRasterizer", "partial", "none",
+                    "Glide2x.dll would attach: yes, but the runtime lacks 7 entry points, so the game may not show "
+                    "(they are listed under the runtime)",
+                    {PartialLacksEight,
+                     "  The library still attaches, but whatever the game asks of these 7 is not done:",
+                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grDrawTriangle@12",
+                     "    _grLfbReadRegion@28", "    _grSstWinClose@0", "    _grSstWinOpen@28",
+                     "    _guFogTableIndexToW@4", OfNoMatterPartial},
+                    MissingEntryPointsEffect::MayNotShow},
+        // No module that imports from this library can reach them.
+        MissingCase{"OnlyUnexportedOnes", "lacking the unexported two", "sample", Yes, {LacksTwo, OfNoMatterTwo},
+                    MissingEntryPointsEffect::None},
+        MissingCase{"OnlyUnexportedOnesWithoutRasterizer", "lacking the unexported two", "none", Yes,
+                    {LacksTwo, OfNoMatterTwo}, MissingEntryPointsEffect::None}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+// The names listed under the runtime: each on a line of its own, or, for
+// those of no matter, in one line.
+std::vector<std::string> listedEntryPoints(const ProgramRun& run) {
+    std::vector<std::string> names;
+    for (const std::string& line : entryPointLines(run)) {
+        if (startsWith(line, "    _")) names.push_back(line.substr(4));
+        if (!startsWith(line, "  Of no matter: ")) continue;
+        const std::string list = line.substr(16, line.find(", which") - 16);
+        for (size_t at = 0; at < list.size();) {
+            size_t end = list.find_first_of(", ", at);
+            if (end == std::string::npos) end = list.size();
+            const std::string word = list.substr(at, end - at);
+            if (startsWith(word, "_")) names.push_back(word);
+            at = end + 1;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(Checker, ListsExactlyTheEntryPointsAPartialRuntimeLacks) {
     ASSERT_NO_FATAL_FAILURE(installRuntime("partial"));
     enterFreshGameFolder();
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: yes, but the runtime lacks 8 entry points, so the game may not "
-                            "show (they are listed under the runtime)");
-    EXPECT_TRUE(hasLine(run, "  It has 124 of the 132 Glide entry points the library looks for; these 8 are missing:"))
-        << run.output;
     std::vector<std::string> expected(std::begin(PartialOmits), std::end(PartialOmits));
-    EXPECT_EQ(missingEntryPoints(run), expected) << run.output;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listedEntryPoints(run), expected) << run.output;
 }
 
 TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
@@ -221,12 +421,15 @@ TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: yes, but the runtime lacks 132 entry points, so the game may "
-                            "not show (they are listed under the runtime)");
-    EXPECT_TRUE(hasLine(run, "  It has 0 of the 132 Glide entry points the library looks for; these 132 are missing:"))
+    EXPECT_TRUE(startsWith(verdict(run), "Glide2x.dll would attach: yes, but the runtime lacks "));
+    EXPECT_NE(verdict(run).find(" entry points that the game's rasterizer calls, so those parts of the game will not "
+                                "work"),
+              std::string::npos)
         << run.output;
-    const std::vector<std::string> missing = missingEntryPoints(run);
-    ASSERT_EQ(missing.size(), 132u);
+    EXPECT_TRUE(hasLine(run, "  It has 0 of the 132 Glide entry points the library looks for; 132 are missing."))
+        << run.output;
+    const std::vector<std::string> missing = listedEntryPoints(run);
+    ASSERT_EQ(missing.size(), 132u) << run.output;
     EXPECT_EQ(missing.front(), "_ConvertAndDownloadRle@64");
     EXPECT_EQ(missing.back(), "_guTexSource@4");
 }
@@ -273,9 +476,14 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
 const char NoLibraryHere[] =
     "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder, so the game would load the runtime in the "
     "system folder directly, and none of these settings would apply; extract all files of the release here.";
+// With no Glide2x.dll in the system folder either, the game has none to
+// load, and no box of the library's shows.
+const char NoLibraryAnywhere[] =
+    "Glide2x.dll would attach: no: there is no Glide2x.dll in this folder nor in the system folder, so the game "
+    "finds no Glide runtime at all and cannot load its rasterizer; extract all files of the release here.";
 const char AnotherRuntimeHere[] =
     "Glide2x.dll would attach: no: this folder's Glide2x.dll is another Glide runtime, not this library, so the game "
-    "would load it directly, and none of these settings would apply; move it into the system folder (";
+    "would load it directly, and none of these settings would apply; ";
 
 // The build's Glide2x.dll, claiming to be made for x86-64: a 64-bit DLL as
 // far as any reader of its headers can tell.
@@ -377,17 +585,61 @@ INSTANTIATE_TEST_SUITE_P(
         GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}}),
     [](const testing::TestParamInfo<GameFolderCase>& info) { return std::string(info.param.name); });
 
-TEST(Checker, AnotherRuntimeInTheFolderIsToBeMovedIntoTheSystemFolder) {
-    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
-    enterFreshCurrentDirectory();
-    ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
+std::string systemFolder() {
     char system[MAX_PATH];
     GetSystemDirectoryA(system, MAX_PATH);
+    return system;
+}
+
+// What to do with another runtime's Glide2x.dll in the game's folder fits
+// what the system folder already holds.
+struct AdviceCase {
+    const char* name;
+    const char* systemRuntime;  // for installRuntime
+    std::string advice;         // after AnotherRuntimeHere; "%s" stands for the system folder
+};
+
+class CheckerAnotherRuntimeHere : public testing::TestWithParam<AdviceCase> {};
+
+TEST_P(CheckerAnotherRuntimeHere, IsAdvisedAsFitsTheSystemFolder) {
+    const AdviceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
+    std::string advice = c.advice;
+    advice.replace(advice.find("%s"), 2, systemFolder());
 
     const ProgramRun run = runCheckerChangingNothing();
-    EXPECT_EQ(verdict(run), std::string(AnotherRuntimeHere) + system + ") and extract all files of the release here.")
-        << run.output;
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(verdict(run), AnotherRuntimeHere + advice) << run.output;
+    // Whatever the system folder holds, the advice leaves a runtime there,
+    // and nothing was replaced here.
+    for (const std::string& line : run.lines) {
+        EXPECT_FALSE(startsWith(line, "With ")) << line;
+        EXPECT_FALSE(startsWith(line, "If a Glide runtime was next to")) << line;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemFolders, CheckerAnotherRuntimeHere,
+    testing::Values(
+        AdviceCase{"NothingThere", "none",
+                   "move it into the system folder (%s) and extract all files of the release here."},
+        AdviceCase{"ACopyOfThisLibraryThere", "self",
+                   "move it into the system folder (%s), in place of the copy of this library there, and extract all "
+                   "files of the release here."},
+        AdviceCase{"TheSameFileThere", "modern",
+                   "the system folder (%s) already holds the same file, so delete this one and extract all files of "
+                   "the release here."},
+        AdviceCase{"AnotherRuntimeWithoutVersionInformationThere", "full",
+                   "the system folder (%s) holds another runtime, one without version information: to have the game "
+                   "use this one, move it there in its place, or else delete this one; then extract all files of the "
+                   "release here."},
+        AdviceCase{"AnotherRuntimeThere", "voodoo",
+                   "the system folder (%s) holds another runtime, Glide for Voodoo Graphics 2.53 (3dfx Interactive, "
+                   "Inc.): to have the game use this one, move it there in its place, or else delete this one; then "
+                   "extract all files of the release here."}),
+    [](const testing::TestParamInfo<AdviceCase>& info) { return std::string(info.param.name); });
 
 // Without this library in the folder, what the runtime and the log would
 // still bring is said after it.
@@ -398,7 +650,7 @@ TEST(Checker, NamesWhatWouldStillFailOnceTheFolderIsRight) {
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_EQ(verdict(run), NoLibraryHere) << run.output;
+    EXPECT_EQ(verdict(run), NoLibraryAnywhere) << run.output;
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_TRUE(startsWith(run.lines[run.lines.size() - 2],
                            "With this folder's Glide2x.dll fixed, the game would still show \"Unable to load old "
@@ -545,6 +797,157 @@ INSTANTIATE_TEST_SUITE_P(
                 "game still running from this folder?).",
                 WineAgrees::Yes, nullptr}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// ---- What the system folder holds, for the verdict ----
+
+// With a copy of this library in the system folder and none here, the game
+// loads that copy itself, which shows its box at once.
+struct FirstBoxCase {
+    const char* name;
+    void (*prepare)();
+    std::vector<std::string> verdict;  // the closing lines, whole
+};
+
+class CheckerFirstBox : public testing::TestWithParam<FirstBoxCase> {
+protected:
+    void TearDown() override {
+        if (heldLog != INVALID_HANDLE_VALUE) CloseHandle(heldLog);
+        heldLog = INVALID_HANDLE_VALUE;
+    }
+};
+
+TEST_P(CheckerFirstBox, IsTheBoxOfTheCopyInTheSystemFolder) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("self"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(rasterizerOnly());
+    ASSERT_NO_FATAL_FAILURE(GetParam().prepare());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    const std::vector<std::string>& expected = GetParam().verdict;
+    ASSERT_GE(run.lines.size(), expected.size()) << run.output;
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - static_cast<ptrdiff_t>(expected.size()), run.lines.end()),
+              expected)
+        << run.output;
+    // The copy shows the box the library shows in its place.
+    expectLibraryAgrees(run);
+}
+
+const char CopyInTheSystemFolderOnly[] =
+    "Glide2x.dll would attach: no: the game would show \"Unable to load old DLL\", because there is no Glide2x.dll in "
+    "this folder, so the game would load the system folder's Glide2x.dll, which is a copy of this library, not the "
+    "real 3dfx Glide 2.x runtime; put the real one back there and extract all files of the release here.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckerFirstBox,
+    testing::Values(FirstBoxCase{"NothingElseInTheWay", [] {}, {"", CopyInTheSystemFolderOnly}},
+                    FirstBoxCase{"AndTheLogHeld", [] { logHeldByAnotherProcess(); },
+                                 {"", "With the runtime and this folder's Glide2x.dll fixed, the game would still show "
+                                      "\"Unable to open logging output file\", because Glide2xLog.txt cannot be "
+                                      "created in this folder: another program has it open (is a copy of the game "
+                                      "still running from this folder?).",
+                                  CopyInTheSystemFolderOnly}}),
+    [](const testing::TestParamInfo<FirstBoxCase>& info) { return std::string(info.param.name); });
+
+// A runtime that was next to the game's .exe is gone once the release is
+// extracted there: when the system folder holds none, the advice says how
+// to get it back. The settings window shows the same closing lines.
+struct ReplacedRuntimeCase {
+    const char* name;
+    const char* systemRuntime;
+    void (*prepare)();  // the game's folder, from empty
+    bool noted;
+};
+
+class CheckerReplacedRuntime : public testing::TestWithParam<ReplacedRuntimeCase> {};
+
+const char ReplacedRuntimeNote[] =
+    "If a Glide runtime was next to the game's .exe before you extracted this release, the release's Glide2x.dll has "
+    "replaced it: install that runtime into the system folder again. A store's \"verify files\" puts it back next to "
+    "the game's .exe, replacing this library: then move it into the system folder and extract this release again.";
+
+TEST_P(CheckerReplacedRuntime, IsNotedWhenTheSystemFolderHoldsNoRuntime) {
+    const ReplacedRuntimeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(hasLine(run, ReplacedRuntimeNote), c.noted) << run.output;
+    const std::vector<std::string> verdict = findFolderFindings().verdict;
+    EXPECT_EQ(std::find(verdict.begin(), verdict.end(), ReplacedRuntimeNote) != verdict.end(), c.noted);
+    // Said once, before the verdict's last line.
+    EXPECT_LE(std::count(run.lines.begin(), run.lines.end(), ReplacedRuntimeNote), 1);
+    EXPECT_NE(run.lines.back(), ReplacedRuntimeNote);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckerReplacedRuntime,
+    testing::Values(ReplacedRuntimeCase{"ThisLibraryHereNoRuntime", "none", putGameFilesHere, true},
+                    ReplacedRuntimeCase{"NothingHereNoRuntime", "none", rasterizerOnly, true},
+                    // Nothing was replaced: the runtime is still here.
+                    ReplacedRuntimeCase{"AnotherRuntimeHereNoRuntime", "none", modernRuntimeHere, false},
+                    ReplacedRuntimeCase{"ThisLibraryHereARuntimeThere", "full", putGameFilesHere, false},
+                    ReplacedRuntimeCase{"ThisLibraryHereACopyThere", "self", putGameFilesHere, false}),
+    [](const testing::TestParamInfo<ReplacedRuntimeCase>& info) { return std::string(info.param.name); });
+
+// ---- Files for another processor ----
+
+// A copy of a build's file with another machine in its file header.
+std::string withMachine(const std::string& file, uint16_t machine) {
+    std::string dll = readWholeFile(file);
+    const uint32_t header = *reinterpret_cast<const uint32_t*>(&dll[0x3C]);
+    dll[header + 4] = static_cast<char>(machine & 0xFF);
+    dll[header + 5] = static_cast<char>(machine >> 8);
+    return dll;
+}
+
+struct MachineCase {
+    const char* name;
+    uint16_t machine;
+    const char* description;
+};
+
+class CheckerForeignMachine : public testing::TestWithParam<MachineCase> {};
+
+// Only i386 is a 32-bit DLL for the game, in either place.
+TEST_P(CheckerForeignMachine, IsNamedAndNeverTakenForA32BitDll) {
+    const MachineCase& c = GetParam();
+    SCOPED_TRACE("in the system folder");
+    ASSERT_NO_FATAL_FAILURE(installRuntime("none"));
+    writeTextFile(systemRuntimeFile(), withMachine(buildDirectory() + "\\standin\\full\\Glide2x.dll", c.machine));
+    enterFreshGameFolder();
+    ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), NoRuntime)) << run.output;
+    EXPECT_TRUE(hasLine(run, std::string("  Glide2x.dll: there, but it is ") + c.description +
+                                 "; the game needs a 32-bit DLL"))
+        << run.output;
+    expectLibraryAgrees(run);
+
+    SCOPED_TRACE("in the game's folder");
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(rasterizerOnly());
+    writeTextFile("Glide2x.dll", withMachine(buildDirectory() + "\\Glide2x.dll", c.machine));
+    run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
+                            "cannot load it; extract all files of the release here.")
+        << run.output;
+    EXPECT_TRUE(hasLine(run, std::string("  Glide2x.dll: there, but it is ") + c.description + ", not this library"))
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, CheckerForeignMachine,
+    testing::Values(MachineCase{"X86_64", 0x8664, "a 64-bit file"},
+                    MachineCase{"Arm", 0x01C0, "a file for ARM processors"},
+                    MachineCase{"ArmThumb2", 0x01C4, "a file for ARM processors"},
+                    MachineCase{"Arm64", 0xAA64, "a file for ARM processors"},
+                    MachineCase{"Itanium", 0x0200, "a file for Itanium processors"},
+                    MachineCase{"Unknown", 0x9041, "a file for another kind of processor (machine 0x9041)"}),
+    [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
 // /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
 // not even root. Nor can this library be put there, so the verdict is the

@@ -237,6 +237,21 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         VendorCase{"ProductOfItsOwnInTheDescriptionOnly",
                    versionInfo("3dfx Interactive, Inc.", "Glide", "Glide wrapper over Direct3D", "2.43", ""), false},
+        VendorCase{"ProductOfItsOwnInTheProductNameOnly",
+                   versionInfo("3dfx Interactive, Inc.", "Kestrel Glide", "Glide 2.x Runtime Library", "2.43", ""),
+                   false},
+        // Each part of the rule on its own: 3dfx's own words that name
+        // neither Glide nor Voodoo are no Glide runtime of theirs.
+        VendorCase{"ThreeDfxWordsThatNameNoGlide",
+                   versionInfo("3Dfx Interactive, Inc.", "3Dfx Interactive Driver", "3Dfx Interactive Driver", "4.10",
+                               ""),
+                   false},
+        VendorCase{"VoodooNamedWithoutGlide", versionInfo("3dfx Interactive, Inc.", "Voodoo Graphics", "", "2.43", ""),
+                   true},
+        VendorCase{"GlideNamedInTheDescriptionOnly",
+                   versionInfo("3dfx Interactive, Inc.", "3Dfx Interactive Driver", "Glide 2.x Runtime Library", "2.43",
+                               ""),
+                   true},
         // Nothing names what it is: say nothing about Voodoo cards.
         VendorCase{"CompanyAloneNamesNothing", versionInfo("3dfx Interactive, Inc.", "", "", "2.43", ""), false},
         VendorCase{"NotFound", VersionInfo{false, false, {0, 0, 0, 0}, {0, 0, 0, 0}, "", "", "", "", "", ""}, false}),

@@ -70,7 +70,7 @@ TEST(Wow64, AnotherRuntimeInTheGamesFolderIsSentToSysWow64) {
     const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_TRUE(namesSysWow64(run.lines.back())) << run.output;
-    EXPECT_NE(run.lines.back().find("move it into the system folder ("), std::string::npos) << run.output;
+    EXPECT_NE(run.lines.back().find("the system folder ("), std::string::npos) << run.output;
 }
 
 // The window shows the checker's findings of the game's folder, first, and

@@ -35,7 +35,10 @@ void expectEveryLineFitsTheConsole(const ProgramRun& run) {
         // Only one word on the line, longer than a line, or a path, which
         // is never broken: it could not break.
         const size_t indent = indentOf(line);
-        const std::string text = line.substr(indent);
+        std::string text = line.substr(indent);
+        // A path may stand after "(" or a quote.
+        if (!text.empty() && text[0] == '(') text.erase(0, 1);
+        if (!text.empty() && text[0] == '"') text.erase(0, 1);
         const bool path = text.size() > 3 && ((text[1] == ':' && text[2] == '\\') || text.compare(0, 2, "\\\\") == 0);
         EXPECT_TRUE(path || text.find(' ') == std::string::npos)
             << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n" << line;

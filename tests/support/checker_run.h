@@ -1,6 +1,7 @@
 #pragma once
 // glide2x-check.exe run as a player runs it, and its output read back as the
-// player reads it: every printed line must fit an 80-column console, and a
+// player reads it: every printed line must fit an 80-column console (79
+// columns, so that none fills the width and leaves an empty line), and a
 // line broken to fit is joined again, so that tests compare whole sentences.
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 // indented four spaces deeper than the line it follows continues it.
 std::vector<std::string> joinedWrappedLines(const std::vector<std::string>& printed);
 
-// Fails the test for every printed line wider than 80 columns, but for a
+// Fails the test for every printed line wider than ConsoleColumns, but for a
 // word longer than a line (a path), which may run on.
 void expectEveryLineFitsTheConsole(const ProgramRun& run);
 
