@@ -8,6 +8,7 @@
 #include "core/log_file.h"
 #include "core/settings.h"
 #include "findings/current_directory.h"
+#include "findings/write_permission.h"
 
 namespace {
 
@@ -85,10 +86,28 @@ bool isFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Where the game opens `name` in a folder that Windows virtualizes for it:
+// a copy in the VirtualStore (`stored`, empty when unknown) first; else the
+// folder's, unless the game may not write it there.
+GameFilePlace placeOf(HANDLE token, const std::wstring& folder, const std::wstring& name, const std::wstring& stored,
+                      std::string& unknownBecause) {
+    if (!stored.empty() && isFile(stored)) return GameFilePlace::VirtualStoreCopy;
+    const WriteCheck check = checkMayWrite(token, folder, name);
+    if (check.answer == WriteAnswer::Allowed) return GameFilePlace::Folder;
+    if (check.answer == WriteAnswer::Refused) return GameFilePlace::VirtualStore;
+    if (unknownBecause.empty()) {
+        unknownBecause = check.unknownBecause;
+    } else if (unknownBecause != check.unknownBecause) {
+        unknownBecause += "; " + check.unknownBecause;
+    }
+    return GameFilePlace::Unknown;
+}
+
 }  // namespace
 
 GameFileAccess findGameFileAccess() {
-    GameFileAccess access = {false, currentDirectory(), L"", logFileName(), L"", false, L"", ""};
+    GameFileAccess access = {false, GameFilePlace::Folder, GameFilePlace::Folder, "", currentDirectory(), L"",
+                             logFileName(), L"", false, L"", ""};
     if (access.folder.empty()) {
         access.cannotSaveBecause = "the path of this folder is unknown";
         return access;
@@ -102,21 +121,31 @@ GameFileAccess findGameFileAccess() {
     if (!onDrive || !isVirtualizedFolder(access.folder) || !tokenAllowsVirtualization()) return access;
     access.virtualized = true;
 
+    std::wstring storedLog;
+    std::wstring storedSettings;
     const std::wstring localAppData = withoutTrailingBackslash(environmentVariable(L"LOCALAPPDATA"));
-    if (localAppData.empty()) {
-        access.logPath.clear();
-        access.saveTarget.clear();
-        access.cannotSaveBecause = "Windows does not say where this user's VirtualStore is (LOCALAPPDATA is not set)";
-        return access;
+    if (!localAppData.empty()) {
+        access.virtualStoreFolder =
+            withoutTrailingBackslash(localAppData + L"\\VirtualStore" + longPath(access.folder).substr(2));
+        storedLog = access.virtualStoreFolder + L"\\" + logFileName();
+        storedSettings = access.virtualStoreFolder + L"\\" + SettingsFileNameW;
     }
-    access.virtualStoreFolder =
-        withoutTrailingBackslash(localAppData + L"\\VirtualStore" + longPath(access.folder).substr(2));
-    access.logPath = access.virtualStoreFolder + L"\\" + logFileName();
-    const std::wstring storedSettings = access.virtualStoreFolder + L"\\" + SettingsFileNameW;
-    access.saveTarget = storedSettings;
-    if (isFile(storedSettings)) {
+    HANDLE token = openGameToken();
+    access.logPlace = placeOf(token, access.folder, logFileName(), storedLog, access.unknownBecause);
+    access.settingsPlace = placeOf(token, access.folder, SettingsFileNameW, storedSettings, access.unknownBecause);
+    if (token != nullptr) CloseHandle(token);
+
+    if (access.logPlace != GameFilePlace::Folder) access.logPath = storedLog;
+    if (access.settingsPlace == GameFilePlace::VirtualStoreCopy) {
         access.settingsPath = storedSettings;
         access.settingsFromVirtualStore = true;
+    }
+    if (access.settingsPlace != GameFilePlace::Folder) {
+        access.saveTarget = storedSettings;
+        if (storedSettings.empty()) {
+            access.cannotSaveBecause =
+                "Windows does not say where this user's VirtualStore is (LOCALAPPDATA is not set)";
+        }
     }
     return access;
 }

@@ -143,17 +143,6 @@ FindingsSection gameFolderSection(const GameFileAccess& access, const RuntimeFin
                 RasterizerName);
     }
 
-    if (access.virtualized) {
-        if (access.virtualStoreFolder.empty()) {
-            addLine(section.lines, "  Windows virtualizes this folder for the game (UAC is on and the game runs as a "
-                                   "standard user), but where your VirtualStore is, it does not say.");
-        } else {
-            addLine(section.lines,
-                    "  Windows virtualizes this folder for the game (UAC is on and the game runs as a standard "
-                    "user): what the game writes here goes to your VirtualStore, and it reads a file from there "
-                    "first:");
-            addLine(section.lines, "    %s", utf8(access.virtualStoreFolder).c_str());
-        }
-    }
+    addVirtualStoreLines(section.lines, access);
     return section;
 }

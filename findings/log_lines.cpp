@@ -106,11 +106,19 @@ void checkExisting(LogCheck& check, DWORD attributes) {
 FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle) {
     FindingsSection section;
     obstacle = {false, ""};
-    const bool virtualized = access.virtualized;
+    const bool virtualized = access.logPlace != GameFilePlace::Folder;
     if (access.logPath.empty()) {
         section.heading = formatted("The log, %s:", LogFileName);
         addLine(section.lines, "  %s: Windows puts it in your VirtualStore, but where that is, it does not say",
                 LogFileName);
+        return section;
+    }
+    if (access.logPlace == GameFilePlace::Unknown) {
+        // Not probed: where the log goes is what could not be found out.
+        section.heading = formatted("The log, %s:", LogFileName);
+        addLine(section.lines, "  %s: in this folder if Windows lets the game write it here, else in your "
+                "VirtualStore; which of the two cannot be found out (%s):", LogFileName, access.unknownBecause.c_str());
+        addLine(section.lines, "    %s", utf8(access.logPath).c_str());
         return section;
     }
     if (virtualized) {

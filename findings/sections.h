@@ -53,6 +53,10 @@ enum class GameFolderLibrary {
 FindingsSection gameFolderSection(const GameFileAccess& access, const RuntimeFindings& runtime, Obstacle& obstacle,
                                   GameFolderLibrary& library);
 
+// Where Windows puts the game's log and Glide.ini when it virtualizes the
+// folder for the game; nothing when it does not.
+void addVirtualStoreLines(std::vector<std::string>& lines, const GameFileAccess& access);
+
 // "Settings, from Glide.ini in this folder:" and a line or two for each key.
 FindingsSection settingsSection(const SettingsFindings& settings);
 

@@ -312,8 +312,9 @@ bool save(HWND dialog) {
     // The file as the window read it, unless the player chose to save over
     // what another program left: then every value shown is written.
     // Where the game will read what is saved: the current directory's
-    // Glide.ini, or, in a folder that Windows virtualizes for the game, the
-    // VirtualStore's copy.
+    // Glide.ini, or, where Windows virtualizes Glide.ini for the game (the
+    // game may not write the folder's, or the VirtualStore has a copy), the
+    // VirtualStore's.
     const GameFileAccess access = findGameFileAccess();
     if (access.saveTarget.empty()) {
         tellProblem(dialog, L"Glide.ini was not saved: " + utf16(access.cannotSaveBecause) + L".");

@@ -16,6 +16,7 @@
 #include "findings/text.h"
 #include "glide2x_version.h"
 #include "tests/support/checker_run.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/read_only_file.h"
@@ -1144,7 +1145,7 @@ struct ProgramFilesGame {
         const std::string relative = "\\Glide2x tests\\" + std::string(test->name());
         folder = programFiles + relative;
         virtualStore = environment("LOCALAPPDATA") + "\\VirtualStore" + programFiles.substr(2) + relative;
-        removeDirectoryTree(folder);
+        removeTreeWithPermissions(folder);
         removeDirectoryTree(virtualStore);
         CreateDirectoryA((programFiles + "\\Glide2x tests").c_str(), nullptr);
         EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
@@ -1153,9 +1154,12 @@ struct ProgramFilesGame {
     ~ProgramFilesGame() {
         SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
         enterFreshCurrentDirectory();
-        removeDirectoryTree(folder);
+        removeTreeWithPermissions(folder);
         removeDirectoryTree(virtualStore);
     }
+    // Program Files' own permissions for what is in the folder now: Users may
+    // read and execute, and not write (Wine's own let its user write).
+    void protect() { ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute)); }
     void makeVirtualStore() {
         for (size_t at = virtualStore.find('\\'); at != std::string::npos; at = virtualStore.find('\\', at + 1)) {
             CreateDirectoryA(virtualStore.substr(0, at).c_str(), nullptr);
@@ -1175,6 +1179,7 @@ TEST(Checker, UnderProgramFilesAStandardUsersGameReadsTheVirtualStoresGlideIniFi
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
     ASSERT_NO_FATAL_FAILURE(game.makeVirtualStore());
     writeTextFile(game.virtualStore + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.protect());
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
 
     const ProgramRun run = runCheckerChangingNothing();
@@ -1198,6 +1203,7 @@ TEST(Checker, UnderProgramFilesWithoutAVirtualStoreCopyTheFoldersGlideIniIsRead)
     ProgramFilesGame game;
     putGameFilesHere();
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    ASSERT_NO_FATAL_FAILURE(game.protect());
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
 
     const ProgramRun run = runCheckerChangingNothing();
@@ -1421,5 +1427,115 @@ TEST(Checker, EveryShippedProgramCarriesTheProjectsVersionInformation) {
         EXPECT_EQ(fixed->dwFileType, c.fileType);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Store installs: the VirtualStore only where the game may not write ----
+
+const char WritableFolderLine[] =
+    "  The game may write Glide2xLog.txt and Glide.ini in this folder, so Windows keeps them here, not in your "
+    "VirtualStore (UAC is on and the game runs as a standard user).";
+const char BothVirtualizedLine[] =
+    "  Windows virtualizes this folder for the game (UAC is on and the game runs as a standard user): what the game "
+    "writes here goes to your VirtualStore, and it reads a file from there first:";
+const char GlideIniVirtualizedLine[] =
+    "  Windows virtualizes Glide.ini in this folder for the game (UAC is on, the game runs as a standard user, and "
+    "it may not write that file here): a Glide.ini saved for the game goes to your VirtualStore, and the game reads "
+    "it from there first:";
+
+struct StoreFolderCase {
+    const char* name;
+    bool underProgramFiles;
+    const wchar_t* folderPermissions;    // on the folder and what it holds
+    const wchar_t* settingsPermissions;  // then on Glide.ini alone; null: the folder's
+    bool standardUser;                   // the seam: UAC on, a standard user, not elevated
+    const char* virtualStoreLine;        // the game folder's line about the VirtualStore; null: none
+    bool logInVirtualStore;
+    const char* verdict;
+};
+
+class CheckerInStoreFolder : public testing::TestWithParam<StoreFolderCase> {
+protected:
+    void TearDown() override {
+        SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+        SetCurrentDirectoryA(buildDirectory().c_str());
+        if (!folder.empty()) removeTreeWithPermissions(folder);
+        if (!store.empty()) removeDirectoryTree(store);
+    }
+    std::string folder;
+    std::string store;
+};
+
+TEST_P(CheckerInStoreFolder, SaysWhereTheGameWritesAndReads) {
+    const StoreFolderCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    if (c.underProgramFiles) {
+        folder = environment("ProgramFiles") + "\\Glide2x store install " + c.name;
+        removeTreeWithPermissions(folder);
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+    } else {
+        folder = utf8(enterFreshCurrentDirectory(L"Game"));
+    }
+    store = environment("LOCALAPPDATA") + "\\VirtualStore" + folder.substr(2);
+    removeDirectoryTree(store);
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    if (c.verdict == NoLog && !readOnlyIsHonoured()) {
+        GTEST_SKIP() << "this Wine writes where the permissions say no (see tools/without-root-override)";
+    }
+    ASSERT_TRUE(setPermissions(folder, c.folderPermissions));
+    if (c.settingsPermissions != nullptr) {
+        ASSERT_TRUE(setPermissions(folder + "\\Glide.ini", c.settingsPermissions));
+    }
+    if (c.standardUser) SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_TRUE(startsWith(verdict(run), c.verdict)) << run.output;
+    if (c.virtualStoreLine != nullptr) {
+        EXPECT_TRUE(hasLine(run, c.virtualStoreLine)) << c.virtualStoreLine << "\n" << run.output;
+    }
+    const bool namesTheStore = c.virtualStoreLine != nullptr && c.virtualStoreLine != WritableFolderLine;
+    EXPECT_EQ(hasLine(run, "    " + store), namesTheStore) << run.output;
+    if (c.virtualStoreLine == nullptr) {
+        for (const std::string& line : run.lines) EXPECT_EQ(line.find("VirtualStore"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(hasLine(run, "Settings, from Glide.ini in this folder:")) << run.output;
+    if (c.logInVirtualStore) {
+        EXPECT_TRUE(hasLine(run, "The log, Glide2xLog.txt, which Windows puts in your VirtualStore:")) << run.output;
+        EXPECT_TRUE(hasLine(run, "  " + store + "\\Glide2xLog.txt")) << run.output;
+    } else {
+        EXPECT_TRUE(hasLine(run, "The log, Glide2xLog.txt in this folder:")) << run.output;
+    }
+    EXPECT_EQ(GetFileAttributesA(store.c_str()), INVALID_FILE_ATTRIBUTES) << "the check made the VirtualStore's folder";
+    // Without the seam this is what the library itself meets here.
+    if (!c.standardUser) expectLibraryAgrees(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckerInStoreFolder,
+    testing::Values(
+        // Steam's: Users may write, so the game's files stay in the folder.
+        StoreFolderCase{"SteamLike", true, UsersFullControl, nullptr, true, WritableFolderLine, false, Yes},
+        StoreFolderCase{"SteamLikeElevated", true, UsersFullControl, nullptr, false, nullptr, false, Yes},
+        // Program Files' default: Users may read and execute.
+        StoreFolderCase{"ProgramFilesDefault", true, UsersReadAndExecute, nullptr, true, BothVirtualizedLine, true,
+                        Yes},
+        // Not virtualized, the game cannot write its log there.
+        StoreFolderCase{"ProgramFilesDefaultElevated", true, UsersReadAndExecute, nullptr, false, nullptr, false,
+                        NoLog},
+        // Users may write in the folder, but not its Glide.ini.
+        StoreFolderCase{"ReadOnlyGlideIniForUsers", true, UsersFullControl, UsersReadAndExecute, true,
+                        GlideIniVirtualizedLine, false, Yes},
+        StoreFolderCase{"ReadOnlyGlideIniForUsersElevated", true, UsersFullControl, UsersReadAndExecute, false,
+                        nullptr, false, Yes},
+        // Outside Program Files nothing is virtualized, however little Users
+        // may do there.
+        StoreFolderCase{"OutsideProgramFiles", false, UsersReadAndExecute, nullptr, true, nullptr, false, NoLog},
+        StoreFolderCase{"OutsideProgramFilesElevated", false, UsersReadAndExecute, nullptr, false, nullptr, false,
+                        NoLog}),
+    [](const testing::TestParamInfo<StoreFolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "findings/settings_findings.h"
 #include "findings/text.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/settings_record.h"
 #include "tests/support/test_environment.h"
 
@@ -160,7 +161,7 @@ protected:
     void TearDown() override {
         SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", nullptr);
         enterFreshCurrentDirectory();
-        if (!folder.empty()) removeDirectoryTree(folder);
+        if (!folder.empty()) removeTreeWithPermissions(folder);
         if (!store.empty()) removeDirectoryTree(store);
     }
     std::wstring folder;
@@ -174,7 +175,7 @@ TEST_P(GameFileAccessFor, SaysWhereTheGameReadsAndWrites) {
     if (c.underProgramFiles) {
         folder = programFiles + L"\\Glide2x access " + utf16(c.name);
         store = environment(L"LOCALAPPDATA") + L"\\VirtualStore" + folder.substr(2);
-        removeDirectoryTree(folder);
+        removeTreeWithPermissions(folder);
         removeDirectoryTree(store);
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
         ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
@@ -190,6 +191,10 @@ TEST_P(GameFileAccessFor, SaysWhereTheGameReadsAndWrites) {
         writeTextFile(store + L"\\Glide.ini", "[Glide]\r\nResolution=7\r\n");
     }
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
+    // Program Files' default: Users may only read (Wine's own lets its user write).
+    if (c.underProgramFiles) {
+        ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
+    }
     if (c.standardUser) SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", L"1");
 
     const GameFileAccess access = findGameFileAccess();
@@ -220,8 +225,9 @@ TEST_P(GameFileAccessFor, SaysWhereTheGameReadsAndWrites) {
 TEST_F(GameFileAccessFor, TellsAProgramFilesFolderByItsShortNameToo) {
     folder = environment(L"ProgramFiles") + L"\\Glide2x access by its short name";
     store = environment(L"LOCALAPPDATA") + L"\\VirtualStore" + folder.substr(2);
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
     wchar_t shortName[MAX_PATH] = L"";
     ASSERT_NE(GetShortPathNameW(folder.c_str(), shortName, MAX_PATH), 0u);
     if (folder == shortName) GTEST_SKIP() << "this file system gives no short names";

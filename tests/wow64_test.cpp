@@ -11,6 +11,7 @@
 
 #include "setup/resource.h"
 #include "tests/support/checker_run.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
@@ -103,7 +104,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     EXPECT_NE(std::string(programFiles).find("(x86)"), std::string::npos) << programFiles;
     const std::string folder = std::string(programFiles) + "\\Glide2x window test";
     const std::string store = std::string(localAppData) + "\\VirtualStore" + (programFiles + 2) + "\\Glide2x window test";
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
@@ -114,6 +115,8 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     }
     ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
     writeTextFile(store + "\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=3\r\n");
+    // Program Files' own permissions: Users may read and execute, not write.
+    ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
 
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
     StartedProgram program;
@@ -137,7 +140,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     waitForExit(program, 20000, nullptr);
     enterFreshCurrentDirectory();
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
 }
 
@@ -168,7 +171,7 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     const std::string relative = std::string(programFiles + 2) + "\\Glide2x save test " + c.name;
     const std::string folder = std::string(programFiles) + "\\Glide2x save test " + c.name;
     const std::string store = std::string(localAppData) + "\\VirtualStore" + relative;
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
@@ -181,6 +184,8 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
         ASSERT_TRUE(CreateDirectoryA(store.c_str(), nullptr));
         writeTextFile(store + "\\Glide.ini", c.storedFile);
     }
+    // Program Files' own permissions: Users may read and execute, not write.
+    ASSERT_TRUE(setPermissions(folder, UsersReadAndExecute));
 
     SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
     SetupWindow window;
@@ -202,7 +207,7 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     PostMessageA(window.dialog, WM_CLOSE, 0, 0);
     waitForExit(window.program, WindowBound, nullptr);
     enterFreshCurrentDirectory();
-    removeDirectoryTree(folder);
+    removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
 }
 
@@ -217,5 +222,97 @@ INSTANTIATE_TEST_SUITE_P(
         VirtualizedSaveCase{"BeforeTheVirtualStoreHasACopy", nullptr,
                             "[Glide]\r\n; my own line\r\nResolution=8\r\nMirror Frequency=5\r\nVarn Override=1\r\n"}),
     [](const testing::TestParamInfo<VirtualizedSaveCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Store installs under Program Files (x86): Steam gives Users full control of
+// its folders, so the window saves the folder's own Glide.ini, the one the
+// game reads; only a Glide.ini that Users may not write is saved into the
+// VirtualStore, and the folder's stays as it was.
+struct StoreSaveCase {
+    const char* name;
+    const wchar_t* settingsPermissions;  // on Glide.ini after the folder's (Users' full control); null: the folder's
+    bool standardUser;                   // the seam: UAC on, a standard user, not elevated
+    bool savedInVirtualStore;            // else in the folder's own file
+    const char* refusal;                 // the start of the box a refused save shows; null: saved
+};
+
+const char FoldersFileSaved[] = "[Glide]\r\n; my own line\r\nResolution=8\r\nMirror Frequency=5\r\nVarn Override=1\r\n";
+
+class Wow64StoreSave : public testing::TestWithParam<StoreSaveCase> {
+protected:
+    void TearDown() override {
+        SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+        enterFreshCurrentDirectory();
+        if (!folder.empty()) removeTreeWithPermissions(folder);
+        if (!store.empty()) removeDirectoryTree(store);
+    }
+    std::string folder;
+    std::string store;
+};
+
+TEST_P(Wow64StoreSave, TheWindowSavesWhereTheGameReads) {
+    const StoreSaveCase& c = GetParam();
+    char programFiles[MAX_PATH] = "";
+    char localAppData[MAX_PATH] = "";
+    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
+    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
+    folder = std::string(programFiles) + "\\Glide2x store save " + c.name;
+    store = std::string(localAppData) + "\\VirtualStore" + (folder.c_str() + 2);
+    removeTreeWithPermissions(folder);
+    removeDirectoryTree(store);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    putGameFilesHere();
+    writeGlideIni(FoldersOwnFile);
+    ASSERT_TRUE(setPermissions(folder, UsersFullControl));
+    if (c.settingsPermissions != nullptr) {
+        ASSERT_TRUE(setPermissions(folder + "\\Glide.ini", c.settingsPermissions));
+    }
+
+    if (c.standardUser) SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", "1");
+    SetupWindow window;
+    startBuildProgram(window.program, "glide2x-setup.exe", "\"" + folder + "\"");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_STANDARD_USER", nullptr);
+    window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
+    ASSERT_NE(window.dialog, nullptr) << "glide2x-setup.exe showed no window";
+    EXPECT_EQ(window.text(IDC_MIRROR), "2") << "the window shows the folder's own file";
+
+    typeInto(window.control(IDC_MIRROR), "5");
+    if (c.refusal != nullptr) {
+        clickButtonLater(window.control(IDOK));
+        const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, WindowBound);
+        ASSERT_NE(box.window, nullptr) << "no message box";
+        EXPECT_TRUE(startsWith(box.text, c.refusal)) << box.text;
+        answerMessageBox(box, IDOK);
+    } else {
+        clickButton(window.control(IDOK));
+        EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+        expectNoMessageBox(window);
+    }
+    const bool savedInFolder = c.refusal == nullptr && !c.savedInVirtualStore;
+    EXPECT_EQ(readWholeFile(folder + "\\Glide.ini"), savedInFolder ? FoldersFileSaved : FoldersOwnFile);
+    if (c.savedInVirtualStore) {
+        EXPECT_EQ(readWholeFile(store + "\\Glide.ini"), FoldersFileSaved);
+    } else {
+        EXPECT_EQ(GetFileAttributesA(store.c_str()), INVALID_FILE_ATTRIBUTES) << "the save made the VirtualStore's folder";
+    }
+    EXPECT_EQ(contains(window.text(IDC_NOTES), "VirtualStore"), c.savedInVirtualStore) << window.text(IDC_NOTES);
+
+    PostMessageA(window.dialog, WM_CLOSE, 0, 0);
+    waitForExit(window.program, WindowBound, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, Wow64StoreSave,
+    testing::Values(StoreSaveCase{"SteamLike", nullptr, true, false, nullptr},
+                    StoreSaveCase{"SteamLikeElevated", nullptr, false, false, nullptr},
+                    StoreSaveCase{"ReadOnlyGlideIniForUsers", UsersReadAndExecute, true, true, nullptr},
+                    // Not virtualized: the save meets the file that Users may only read.
+                    StoreSaveCase{"ReadOnlyGlideIniForUsersElevated", UsersReadAndExecute, false, false,
+                                  "Glide.ini was not saved: the file is read-only."}),
+    [](const testing::TestParamInfo<StoreSaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
