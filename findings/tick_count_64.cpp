@@ -11,16 +11,7 @@ typedef ULONGLONG(WINAPI* TickCount64Call)();
 // The last widened count any thread was given.
 uint64_t lastWidened = 0;
 
-ULONGLONG WINAPI widenedTickCount() {
-    uint64_t seen = __atomic_load_n(&lastWidened, __ATOMIC_ACQUIRE);
-    for (;;) {
-        // Read after `seen`, so never older than the count it widens.
-        const uint64_t next = tickCountAfter(seen, GetTickCount());
-        if (__atomic_compare_exchange_n(&lastWidened, &seen, next, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-            return next;
-        }
-    }
-}
+ULONGLONG WINAPI widenedTickCount() { return widenedTickCount64(); }
 
 // Chosen once, at the first call: one clock for the whole run.
 TickCount64Call chosenCall = nullptr;
@@ -49,6 +40,17 @@ TickCount64Call const tickCount64Slot = importedTickCount64;
 }
 
 uint64_t tickCount64() { return tickCount64Slot(); }
+
+uint64_t widenedTickCount64() {
+    uint64_t seen = __atomic_load_n(&lastWidened, __ATOMIC_ACQUIRE);
+    for (;;) {
+        // Read after `seen`, so never older than the count it widens.
+        const uint64_t next = tickCountAfter(seen, GetTickCount());
+        if (__atomic_compare_exchange_n(&lastWidened, &seen, next, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+            return next;
+        }
+    }
+}
 
 uint64_t tickCountAfter(uint64_t last, uint32_t now) {
     uint64_t high = last & 0xFFFFFFFF00000000ull;

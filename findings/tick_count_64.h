@@ -10,6 +10,9 @@
 // count never wraps while the program runs.
 uint64_t tickCount64();
 
+// The XP way: GetTickCount's count, widened (from 0 wraps at the first call).
+uint64_t widenedTickCount64();
+
 // The widened count that follows `last` when GetTickCount reads `now`: a
 // `now` below last's low half means the 32-bit count wrapped (it does every
 // 49.7 days) since.
