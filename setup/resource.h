@@ -3,6 +3,7 @@
 // the controls by these numbers.
 #define IDD_SETTINGS 100
 #define IDR_SAMPLE_SETTINGS 101
+#define IDD_OTHER_PROGRAM 102   // the question below, where Windows has no task dialog
 
 #define IDC_FOLDER 1001            // the game's folder, as text
 #define IDC_OVERRIDE 1002          // check box: "Varn Override"
@@ -27,3 +28,5 @@
 // The buttons of the question asked when Glide.ini changed on disk.
 #define IDC_RELOAD 1101
 #define IDC_SAVE_OVER 1102
+#define IDC_QUESTION_ICON 1103
+#define IDC_QUESTION_TEXT 1104

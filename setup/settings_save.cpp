@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/settings.h"
+#include "setup/file_replace.h"
 #include "setup/sample_settings.h"
 
 namespace {
@@ -117,7 +118,7 @@ HANDLE createNewFile(const std::wstring& folder, const SaveSteps* steps, std::ws
 // another program has put under its name since stays.
 void removeNewFile(HANDLE file) {
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+    setFileInformation(file, FileDispositionInfo, &disposition, sizeof disposition);
     CloseHandle(file);
 }
 
@@ -141,7 +142,7 @@ bool replaceBy(HANDLE file, const std::wstring& target) {
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     memcpy(rename->FileName, name.c_str(), nameBytes);
-    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
+    return setFileInformation(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
 }
 
 // The chosen settings' lines that the new file does not give as chosen: as

@@ -13,6 +13,7 @@
 #include "findings/text.h"
 #include "platform/glide_types.h"
 #include "setup/game_folder.h"
+#include "setup/question_dialog.h"
 #include "setup/resource.h"
 #include "setup/settings_save.h"
 #include "setup/wide_text.h"
@@ -257,21 +258,11 @@ Overwrite askAboutOtherProgram(HWND dialog, const wchar_t* what) {
         {IDC_RELOAD, L"&Reload it (your changes here are dropped)"},
         {IDC_SAVE_OVER, L"&Save over it"},
     };
-    const std::wstring content = std::wstring(what) + L"\n\nReload it to see what it holds now, or save the "
-                                                      L"settings shown here over it.";
-    TASKDIALOGCONFIG config = {};
-    config.cbSize = sizeof config;
-    config.hwndParent = dialog;
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = SettingsWindowTitle;
-    config.pszMainIcon = TD_WARNING_ICON;
-    config.pszContent = content.c_str();
-    config.cButtons = sizeof buttons / sizeof buttons[0];
-    config.pButtons = buttons;
-    config.nDefaultButton = IDCANCEL;
-    int pressed = IDCANCEL;
-    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return Overwrite::Cancel;
+    const Question question = {
+        SettingsWindowTitle,
+        std::wstring(what) + L"\n\nReload it to see what it holds now, or save the settings shown here over it.",
+        buttons, sizeof buttons / sizeof buttons[0], IDD_OTHER_PROGRAM};
+    const int pressed = askQuestion(dialog, question);
     if (pressed == IDC_RELOAD) return Overwrite::Reload;
     return pressed == IDC_SAVE_OVER ? Overwrite::SaveOver : Overwrite::Cancel;
 }

@@ -278,3 +278,78 @@ void layOutSettingsWindow(HWND dialog) {
                  windowWidth, windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(dialog, nullptr, TRUE);
 }
+
+void layOutQuestionWindow(HWND dialog, const int* buttonIds, int buttonCount) {
+    HDC dc = GetDC(dialog);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    const Measure measure = {dc, metrics.tmHeight};
+    const Units du = {dialog};
+    const int margin = du.x(7), marginY = du.y(7), gap = du.x(4);
+
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    const int roomWidth = work.right - work.left - frameWidth;
+
+    // The buttons: each as wide as its label needs, at least Windows' 50
+    // units; in a row, or one under the other where the row is too wide.
+    int widths[16] = {};
+    buttonCount = std::min(buttonCount, 16);
+    int rowWidth = 0, widest = 0;
+    for (int i = 0; i < buttonCount; ++i) {
+        widths[i] = std::max<int>(du.x(50), measure.control(GetDlgItem(dialog, buttonIds[i]), 0).cx + du.x(12));
+        rowWidth += widths[i] + (i > 0 ? gap : 0);
+        widest = std::max(widest, widths[i]);
+    }
+    const bool inARow = rowWidth + 2 * margin <= roomWidth;
+    const int buttonHeight = std::max(du.y(14), measure.lineHeight + du.y(6));
+
+    // The text beside the icon, wrapped at a width that suits the buttons.
+    const int iconWidth = GetSystemMetrics(SM_CXICON), iconHeight = GetSystemMetrics(SM_CYICON);
+    const int textX = margin + iconWidth + du.x(7);
+    const int buttonsWidth = inARow ? rowWidth : widest;
+    const int textWidth =
+        std::max(std::min<int>(std::max<int>(du.x(230), buttonsWidth + margin - textX), roomWidth - textX - margin),
+                 du.x(50));
+    HWND text = GetDlgItem(dialog, IDC_QUESTION_TEXT);
+    const int textHeight = measure.control(text, textWidth).cy;
+    const int width = std::max(textX + textWidth + margin, buttonsWidth + 2 * margin);
+    place(dialog, IDC_QUESTION_ICON, margin, marginY, iconWidth, iconHeight);
+    place(dialog, IDC_QUESTION_TEXT, textX, marginY, textWidth, textHeight);
+
+    int y = marginY + std::max(iconHeight, textHeight) + du.y(11);
+    int x = width - margin - buttonsWidth;
+    for (int i = 0; i < buttonCount; ++i) {
+        if (inARow) {
+            place(dialog, buttonIds[i], x, y, widths[i], buttonHeight);
+            x += widths[i] + gap;
+        } else {
+            place(dialog, buttonIds[i], x, y, widest, buttonHeight);
+            y += buttonHeight + du.y(3);
+        }
+    }
+    const int height = (inARow ? y + buttonHeight : y - du.y(3)) + marginY;
+    SelectObject(dc, oldFont);
+    ReleaseDC(dialog, dc);
+
+    // Centred on the window that asks, and within the work area.
+    RECT over = work;
+    if (owner != nullptr && IsWindowVisible(owner)) GetWindowRect(owner, &over);
+    const int windowWidth = width + frameWidth, windowHeight = height + frameHeight;
+    const int left = std::max<int>(work.left, std::min<int>(over.left + (over.right - over.left - windowWidth) / 2,
+                                                            work.right - windowWidth));
+    const int top = std::max<int>(work.top, std::min<int>(over.top + (over.bottom - over.top - windowHeight) / 2,
+                                                          work.bottom - windowHeight));
+    SetWindowPos(dialog, nullptr, left, top, windowWidth, windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(dialog, nullptr, TRUE);
+}

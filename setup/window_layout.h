@@ -8,3 +8,8 @@
 // Places every control and sizes the window; again whenever a text whose
 // length varies (the notes, the findings, the status line) has changed.
 void layOutSettingsWindow(HWND dialog);
+
+// The program's own question dialog (question_dialog.h): the icon, the text
+// beside it and the buttons below, `buttonIds` from left to right, sized from
+// their texts and centred on the window that asks.
+void layOutQuestionWindow(HWND dialog, const int* buttonIds, int buttonCount);

@@ -16,6 +16,7 @@
 #include "setup/settings_save.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/windows98_calls.h"
 
 namespace {
 
@@ -470,5 +471,113 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SetupSavePlayersTmp,
                          testing::Values(PlayersTmpCase{"ReadOnlyFile", readOnlyGlideTmp},
                                          PlayersTmpCase{"Folder", folderNamedGlideTmp}),
                          [](const testing::TestParamInfo<PlayersTmpCase>& info) { return std::string(info.param.name); });
+
+// ---- On Windows XP ----
+
+// Windows XP has no SetFileInformationByHandle: there the save renames and
+// removes its file through the system call beneath it. With
+// GLIDE2X_ASSUME_WINDOWS_XP=1 it takes that way here too. Each case saves both
+// ways, each in a folder of its own, and both must end the same: the same
+// outcome, the same bytes in Glide.ini and nothing else left beside it. That
+// the XP way did not call SetFileInformationByHandle is counted at kernel32's
+// export, where the save looks the call up.
+
+typedef BOOL(WINAPI* SetInformationByHandleCall)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+SetInformationByHandleCall windowsSetInformation = nullptr;
+int setInformationCalls = 0;
+
+BOOL WINAPI countedSetInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size) {
+    ++setInformationCalls;
+    return windowsSetInformation(file, kind, information, size);
+}
+
+HANDLE heldGlideIni = INVALID_HANDLE_VALUE;
+// Another program opens Glide.ini, and lets others read but not replace it.
+void holdGlideIni(const std::wstring&) {
+    heldGlideIni = CreateFileA(SettingsFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(heldGlideIni, INVALID_HANDLE_VALUE);
+}
+
+struct BothWaysCase {
+    const char* name;
+    const char* before;  // Glide.ini before the save; null: none
+    SaveSteps steps;
+    SaveFault fault;
+    const char* after;   // Glide.ini after it; null: the sample, with the value chosen
+};
+
+struct SaveEnd {
+    SaveOutcome outcome;
+    std::string file;
+    std::vector<std::string> besides;
+    int setInformationCalls;
+};
+
+SaveEnd saveIn(const wchar_t* folder, const BothWaysCase& c, bool asOnXp) {
+    enterFreshCurrentDirectory(folder);
+    if (c.before != nullptr) writeGlideIni(c.before);
+    const SettingsFileBytes read = readSettingsFileBytes(settingsPath());
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", asOnXp ? "1" : nullptr);
+    const int callsBefore = setInformationCalls;
+    SaveEnd end = {saveSettings(settingsPath(), withMirrorFrequency(Defaults, 5), &Defaults, &read, &c.steps),
+                   "", {}, 0};
+    end.setInformationCalls = setInformationCalls - callsBefore;
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", nullptr);
+    if (heldGlideIni != INVALID_HANDLE_VALUE) {
+        CloseHandle(heldGlideIni);
+        heldGlideIni = INVALID_HANDLE_VALUE;
+    }
+    end.file = readWholeFile(SettingsFile);
+    end.besides = filesBesideGlideIni();
+    return end;
+}
+
+class SetupSaveOnWindowsXp : public testing::TestWithParam<BothWaysCase> {};
+
+TEST_P(SetupSaveOnWindowsXp, EndsAsTheSaveThroughSetFileInformationByHandle) {
+    const BothWaysCase& c = GetParam();
+    windowsSetInformation = reinterpret_cast<SetInformationByHandleCall>(
+        replaceKernel32Export("SetFileInformationByHandle", reinterpret_cast<void*>(&countedSetInformation)));
+    ASSERT_NE(windowsSetInformation, nullptr) << "this Windows has no SetFileInformationByHandle";
+
+    const SaveEnd ordinary = saveIn(L"ordinary", c, false);
+    const SaveEnd xp = saveIn(L"xp", c, true);
+    replaceKernel32Export("SetFileInformationByHandle", reinterpret_cast<void*>(windowsSetInformation));
+
+    EXPECT_EQ(ordinary.outcome.fault, c.fault) << utf8(saveFaultMessage(ordinary.outcome));
+    if (c.after != nullptr) {
+        EXPECT_EQ(ordinary.file, c.after);
+    } else {
+        EXPECT_TRUE(hasLine(ordinary.file, "Mirror Frequency=5")) << ordinary.file;
+    }
+    EXPECT_TRUE(ordinary.besides.empty()) << ordinary.besides.front();
+    EXPECT_GT(ordinary.setInformationCalls, 0) << "the ordinary way did not go through SetFileInformationByHandle";
+
+    EXPECT_EQ(xp.setInformationCalls, 0) << "the XP way called SetFileInformationByHandle";
+    EXPECT_EQ(xp.outcome.fault, ordinary.outcome.fault) << utf8(saveFaultMessage(xp.outcome));
+    EXPECT_EQ(xp.outcome.error, ordinary.outcome.error);
+    EXPECT_EQ(xp.outcome.fileExisted, ordinary.outcome.fileExisted);
+    EXPECT_EQ(utf8(saveFaultMessage(xp.outcome)), utf8(saveFaultMessage(ordinary.outcome)));
+    EXPECT_EQ(xp.file, ordinary.file);
+    EXPECT_EQ(xp.besides, ordinary.besides);
+}
+
+const char SavedPlayersFile[] = "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SetupSaveOnWindowsXp,
+    testing::Values(
+        // The rename over Glide.ini.
+        BothWaysCase{"Replaced", PlayersFileBytes, {nullptr, nullptr}, SaveFault::None, SavedPlayersFile},
+        // The rename where there was no Glide.ini: the sample, with the value.
+        BothWaysCase{"Created", nullptr, {nullptr, nullptr}, SaveFault::None, nullptr},
+        // The new file removed by its disposition, after a refused check...
+        BothWaysCase{"GlideIniChangedJustBeforeTheReplace", PlayersFileBytes, {nullptr, changeGlideIni},
+                     SaveFault::ChangedOnDisk, OtherProgramsBytes},
+        // ...and after a refused rename, with the error Windows gave.
+        BothWaysCase{"GlideIniHeldOpenAtTheReplace", PlayersFileBytes, {nullptr, holdGlideIni},
+                     SaveFault::FileHeldOpen, PlayersFileBytes}),
+    [](const testing::TestParamInfo<BothWaysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -843,4 +843,120 @@ INSTANTIATE_TEST_SUITE_P(Forms, SetupWindowFolderArgument,
                                          ArgumentCase{"TrailingBackslash", "<folder>\\", "<folder>"}),
                          [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
+// ---- The question on Windows XP ----
+
+// Windows XP's comctl32 has no task dialog: there the program asks about
+// another program's Glide.ini in a dialog of its own. With
+// GLIDE2X_ASSUME_WINDOWS_XP=1 it asks that way here too. Each case asks both
+// ways, each in a folder of its own, gives the same answer, and both must
+// ask the same and end the same.
+
+struct QuestionEnd {
+    std::string caption, text;
+    std::string labels[3];  // of Reload, Save over it and Cancel
+    bool ownDialog = false;  // the program's own, not a task dialog
+    int defaultButton = 0;
+    std::string file, mirror, status;
+    std::vector<std::string> besides;
+};
+
+// The controls lie inside the dialog, and no two of them overlap.
+void expectLaidOutWithoutOverlaps(HWND dialog, const std::vector<int>& ids) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::vector<RECT> placed;
+    for (int id : ids) {
+        RECT r = {0, 0, 0, 0};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        EXPECT_TRUE(r.right > r.left && r.bottom > r.top) << "control " << id << " has no size";
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom)
+            << "control " << id << " lies outside the dialog";
+        for (size_t other = 0; other < placed.size(); ++other) {
+            RECT common;
+            EXPECT_FALSE(IntersectRect(&common, &r, &placed[other])) << "control " << id << " overlaps control "
+                                                                      << ids[other];
+        }
+        placed.push_back(r);
+    }
+}
+
+void askAndAnswer(const wchar_t* folderName, int answer, bool asOnXp, QuestionEnd* end) {
+    const std::string folder = utf8(enterFreshCurrentDirectory(folderName));
+    writeGlideIni(PlayersFile);
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", asOnXp ? "1" : nullptr);
+    SetupWindow window;
+    openSetupWindow(window, folder);
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", nullptr);
+    ASSERT_NE(window.dialog, nullptr);
+    writeGlideIni(OtherProgramsFile);
+    typeInto(window.control(IDC_MIRROR), "4");
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no question";
+    end->caption = windowText(box.window);
+    end->text = box.text;
+    const int buttons[] = {IDC_RELOAD, IDC_SAVE_OVER, IDCANCEL};
+    for (int i = 0; i < 3; ++i) {
+        end->labels[i] = box.hasButton(buttons[i]) ? windowText(GetDlgItem(box.window, buttons[i])) : "<none>";
+    }
+    end->ownDialog = GetDlgItem(box.window, IDC_QUESTION_TEXT) != nullptr;
+    if (end->ownDialog) {
+        end->defaultButton = LOWORD(sendMessageBounded(box.window, DM_GETDEFID, 0, 0));
+        expectLaidOutWithoutOverlaps(box.window, {IDC_QUESTION_ICON, IDC_QUESTION_TEXT, IDC_RELOAD, IDC_SAVE_OVER,
+                                                  IDCANCEL});
+    }
+    answerMessageBox(box, answer);
+
+    const std::string expectedStatus =
+        answer == IDCANCEL ? UnsavedStatus : answer == IDC_RELOAD ? NoChangesStatus : SavedStatus;
+    end->status = waitForStatus(window, expectedStatus);
+    end->mirror = window.text(IDC_MIRROR);
+    end->file = readWholeFile(SettingsFile);
+    end->besides = filesBesideGlideIni();
+    expectNoMessageBox(window);
+}
+
+struct XpAnswerCase {
+    const char* name;
+    int answer;
+    const char* mirror;  // the field afterwards
+};
+
+class SetupWindowQuestionOnWindowsXp : public testing::TestWithParam<XpAnswerCase> {};
+
+TEST_P(SetupWindowQuestionOnWindowsXp, AsksTheSameInADialogOfItsOwnAndEndsTheSame) {
+    const XpAnswerCase& c = GetParam();
+    QuestionEnd ordinary, xp;
+    ASSERT_NO_FATAL_FAILURE(askAndAnswer(L"ordinary", c.answer, false, &ordinary));
+    ASSERT_NO_FATAL_FAILURE(askAndAnswer(L"xp", c.answer, true, &xp));
+
+    EXPECT_FALSE(ordinary.ownDialog) << "the ordinary way asked in the program's own dialog";
+    EXPECT_TRUE(xp.ownDialog) << "the XP way asked in a task dialog";
+    EXPECT_EQ(xp.defaultButton, IDCANCEL);
+    EXPECT_EQ(xp.caption, "Glide2x settings");
+    EXPECT_EQ(xp.caption, ordinary.caption);
+    EXPECT_TRUE(contains(xp.text, "Glide.ini was changed by another program since this window read it.")) << xp.text;
+    EXPECT_EQ(xp.text, ordinary.text);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(xp.labels[i], ordinary.labels[i]);
+    EXPECT_EQ(xp.labels[0], "&Reload it (your changes here are dropped)");
+    EXPECT_EQ(xp.labels[1], "&Save over it");
+    EXPECT_EQ(xp.labels[2], "Cancel");
+
+    EXPECT_EQ(ordinary.mirror, c.mirror);
+    EXPECT_EQ(xp.mirror, ordinary.mirror);
+    EXPECT_EQ(xp.status, ordinary.status);
+    EXPECT_EQ(xp.file, ordinary.file);
+    EXPECT_EQ(ordinary.file == OtherProgramsFile, c.answer != IDC_SAVE_OVER) << ordinary.file;
+    EXPECT_TRUE(ordinary.besides.empty());
+    EXPECT_EQ(xp.besides, ordinary.besides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SetupWindowQuestionOnWindowsXp,
+                         testing::Values(XpAnswerCase{"Cancel", IDCANCEL, "4"},
+                                         XpAnswerCase{"Reload", IDC_RELOAD, "9"},
+                                         XpAnswerCase{"SaveOver", IDC_SAVE_OVER, "4"}),
+                         [](const testing::TestParamInfo<XpAnswerCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

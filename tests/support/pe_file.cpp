@@ -46,6 +46,10 @@ PeFile readPeFile(const std::string& path) {
     image.sections = IMAGE_FIRST_SECTION(image.headers);
     file.valid = true;
     file.dllCharacteristics = image.headers->OptionalHeader.DllCharacteristics;
+    file.subsystemVersion[0] = image.headers->OptionalHeader.MajorSubsystemVersion;
+    file.subsystemVersion[1] = image.headers->OptionalHeader.MinorSubsystemVersion;
+    file.operatingSystemVersion[0] = image.headers->OptionalHeader.MajorOperatingSystemVersion;
+    file.operatingSystemVersion[1] = image.headers->OptionalHeader.MinorOperatingSystemVersion;
     for (int i = 0; i < image.headers->FileHeader.NumberOfSections; ++i) {
         const IMAGE_SECTION_HEADER& section = image.sections[i];
         file.sections.push_back({std::string(reinterpret_cast<const char*>(section.Name),
@@ -73,7 +77,20 @@ PeFile readPeFile(const std::string& path) {
     for (uint32_t rva = importDirectory.VirtualAddress; rva != 0; rva += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
         const IMAGE_IMPORT_DESCRIPTOR* descriptor = image.at<IMAGE_IMPORT_DESCRIPTOR>(rva);
         if (descriptor == nullptr || descriptor->Name == 0) break;
-        file.importedDlls.push_back(image.text(descriptor->Name));
+        const std::string dll = image.text(descriptor->Name);
+        file.importedDlls.push_back(dll);
+        // The names the loader binds: the lookup table, or, without one, the
+        // address table as the file holds it.
+        uint32_t entry = descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk : descriptor->FirstThunk;
+        for (;; entry += sizeof(uint32_t)) {
+            const uint32_t* thunk = image.at<uint32_t>(entry);
+            if (thunk == nullptr || *thunk == 0) break;
+            if (*thunk & IMAGE_ORDINAL_FLAG32) {
+                file.imports.push_back({dll, std::string(), *thunk & 0xFFFF});
+            } else {
+                file.imports.push_back({dll, image.text(*thunk + 2), 0});  // after the hint
+            }
+        }
     }
     return file;
 }

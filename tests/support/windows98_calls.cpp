@@ -67,31 +67,35 @@ void restoreWideCallsOf(HMODULE module) {
     }
 }
 
-bool stubWideCallsForLaterLoads(unsigned stubs) {
-    uint8_t* base = reinterpret_cast<uint8_t*>(GetModuleHandleA("kernel32.dll"));
-    if (base == nullptr) return false;
+void* replaceKernel32Export(const char* name, void* replacement) {
+    HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+    uint8_t* base = reinterpret_cast<uint8_t*>(kernel32);
+    if (base == nullptr) return nullptr;
+    // Before the change: an export that forwards to another DLL names it in
+    // the table, and only GetProcAddress knows the function.
+    void* previous = reinterpret_cast<void*>(GetProcAddress(kernel32, name));
     const IMAGE_NT_HEADERS32* headers =
         reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (directory.VirtualAddress == 0) return false;
+    if (directory.VirtualAddress == 0) return nullptr;
     const IMAGE_EXPORT_DIRECTORY* exports =
         reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
     const uint32_t* names = reinterpret_cast<const uint32_t*>(base + exports->AddressOfNames);
     const uint16_t* ordinals = reinterpret_cast<const uint16_t*>(base + exports->AddressOfNameOrdinals);
     uint32_t* functions = reinterpret_cast<uint32_t*>(base + exports->AddressOfFunctions);
+    for (uint32_t i = 0; i < exports->NumberOfNames; ++i) {
+        if (strcmp(reinterpret_cast<const char*>(base + names[i]), name) != 0) continue;
+        // An export is the module's base plus its entry, modulo 2^32: any
+        // address of the process can be named so.
+        writeWord(&functions[ordinals[i]], reinterpret_cast<uint32_t>(replacement) - reinterpret_cast<uint32_t>(base));
+        return previous;
+    }
+    return nullptr;
+}
 
+bool stubWideCallsForLaterLoads(unsigned stubs) {
     for (const Stubbed& call : stubbed) {
-        if ((stubs & call.stub) == 0) continue;
-        bool found = false;
-        for (uint32_t i = 0; i < exports->NumberOfNames && !found; ++i) {
-            if (strcmp(reinterpret_cast<const char*>(base + names[i]), call.name) != 0) continue;
-            // An export is the module's base plus its entry, modulo 2^32: any
-            // address of the process can be named so.
-            writeWord(&functions[ordinals[i]],
-                      reinterpret_cast<uint32_t>(call.replacement) - reinterpret_cast<uint32_t>(base));
-            found = true;
-        }
-        if (!found) return false;
+        if ((stubs & call.stub) != 0 && replaceKernel32Export(call.name, call.replacement) == nullptr) return false;
     }
     return true;
 }

@@ -27,6 +27,11 @@ void restoreWideCallsOf(HMODULE module);
 // `replacement`; answers what the slot held, or null when there is no slot.
 void* replaceKernel32Import(HMODULE module, const char* name, void* replacement);
 
+// Points kernel32's export `name` at `replacement`, so that the loader and
+// GetProcAddress give that from now on; answers the function they gave before,
+// or null when kernel32 exports no such name.
+void* replaceKernel32Export(const char* name, void* replacement);
+
 // For modules loaded from now on, such as the library a host loads: kernel32's
 // export table names the stubs for the chosen calls, so the real loader binds
 // every later import of them there, as on Windows 98. For the rest of the
