@@ -114,7 +114,12 @@ const WindowsXpExport windowsXpExportList[] = {
     // shell32
     {"shell32.dll", "CommandLineToArgvW"}, {"shell32.dll", "SHCreateDirectoryExW"},
     {"shell32.dll", "SHGetFolderPathW"}, {"shell32.dll", "ShellExecuteW"},
-    // advapi32
+    // advapi32: tokens and access checks, Windows NT's and 2000's;
+    // CreateWellKnownSid since XP.
+    {"advapi32.dll", "AccessCheck"}, {"advapi32.dll", "CheckTokenMembership"},
+    {"advapi32.dll", "CreateRestrictedToken"}, {"advapi32.dll", "CreateWellKnownSid"},
+    {"advapi32.dll", "DuplicateTokenEx"}, {"advapi32.dll", "GetNamedSecurityInfoW"},
+    {"advapi32.dll", "MapGenericMask"},
     {"advapi32.dll", "GetTokenInformation"}, {"advapi32.dll", "OpenProcessToken"},
     {"advapi32.dll", "RegCloseKey"}, {"advapi32.dll", "RegOpenKeyExW"},
     {"advapi32.dll", "RegQueryValueExW"},
