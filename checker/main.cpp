@@ -7,7 +7,9 @@
 #include <string>
 
 #include "findings/folder_findings.h"
+#include "findings/language.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 #include "glide2x_version.h"
 
 namespace {
@@ -52,18 +54,18 @@ void waitWhenAloneOnConsole() {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr) return;
     say("");
-    say("Press Enter to close this window.");
+    say(translated(IDS_CHECK_PRESS_ENTER));
     getchar();
 }
 
 }  // namespace
 
 int main() {
+    chooseLanguage();
     const FolderFindings found = findFolderFindings();
-    say(formatted("glide2x-check %s: what Glide2x.dll finds when the game starts in this folder.",
-                  GLIDE2X_VERSION_TEXT));
-    say("It only looks; it changes nothing.");
-    say("Folder: " + found.folder);
+    say(translated(IDS_CHECK_HEADING, {GLIDE2X_VERSION_TEXT}));
+    say(translated(IDS_CHECK_ONLY_LOOKS));
+    say(translated(IDS_CHECK_FOLDER, {found.folder}));
     say("");
     saySection(found.gameFolder);
     saySection(found.settings);

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "findings/language.h"
+#include "findings/translated_text.h"
+
 static std::wstring programFolder() {
     std::vector<wchar_t> path(32768);
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -35,20 +38,24 @@ static std::wstring folderArgument(std::wstring argument) {
 GameFolder chooseGameFolder() {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    GameFolder folder = {false, L"", L""};
-    if (arguments == nullptr || count <= 1) {
-        folder.path = programFolder();
-        folder.chosen = !folder.path.empty();
-        if (!folder.chosen) folder.problem = L"glide2x-setup.exe cannot tell which folder it is in.";
-    } else if (count == 2) {
-        folder.path = fullPathOf(folderArgument(arguments[1]));
-        const DWORD attributes = GetFileAttributesW(folder.path.c_str());
-        folder.chosen = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!folder.chosen) folder.problem = L"There is no folder " + folder.path + L".";
-    } else {
-        folder.problem =
-            L"glide2x-setup.exe takes one folder, the game's. Put it in double quotes when its name has spaces.";
+    // The language's switch may stand before or after the folder.
+    std::vector<std::wstring> folders;
+    for (int index = 1; arguments != nullptr && index < count; ++index) {
+        if (!isLanguageArgument(arguments[index])) folders.push_back(arguments[index]);
     }
     if (arguments != nullptr) LocalFree(arguments);
+    GameFolder folder = {false, L"", L""};
+    if (folders.empty()) {
+        folder.path = programFolder();
+        folder.chosen = !folder.path.empty();
+        if (!folder.chosen) folder.problem = wideTranslated(IDS_SETUP_NO_OWN_FOLDER);
+    } else if (folders.size() == 1) {
+        folder.path = fullPathOf(folderArgument(folders[0]));
+        const DWORD attributes = GetFileAttributesW(folder.path.c_str());
+        folder.chosen = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folder.chosen) folder.problem = wideTranslated(IDS_SETUP_NO_SUCH_FOLDER, {folder.path});
+    } else {
+        folder.problem = wideTranslated(IDS_SETUP_ONE_FOLDER);
+    }
     return folder;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's folder the window works on: the folder given as the program's
-// only argument (for shortcuts and tests), or else the folder that
-// glide2x-setup.exe lies in, where the player copied it beside the game.
+// only argument besides the language's "/lang:" (for shortcuts and tests), or
+// else the folder that glide2x-setup.exe lies in, where the player copied it
+// beside the game.
 #include <string>
 
 struct GameFolder {

@@ -3,20 +3,23 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "findings/language.h"
+#include "findings/translated_text.h"
 #include "setup/game_folder.h"
 #include "setup/settings_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
+    chooseLanguage();
 
     // The library reads Glide.ini from the game's current directory, and so
     // does everything this window shows.
     const GameFolder folder = chooseGameFolder();
     if (!folder.chosen || !SetCurrentDirectoryW(folder.path.c_str())) {
         const std::wstring problem =
-            folder.chosen ? L"The folder " + folder.path + L" cannot be opened." : folder.problem;
-        MessageBoxW(nullptr, problem.c_str(), SettingsWindowTitle, MB_OK | MB_ICONERROR);
+            folder.chosen ? wideTranslated(IDS_SETUP_FOLDER_CANNOT_OPEN, {folder.path}) : folder.problem;
+        MessageBoxW(nullptr, problem.c_str(), settingsWindowTitle(), MB_OK | MB_ICONERROR);
         return 2;
     }
     runSettingsWindow(instance);

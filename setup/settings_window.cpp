@@ -10,6 +10,7 @@
 #include "findings/folder_findings.h"
 #include "findings/game_file_access.h"
 #include "findings/settings_findings.h"
+#include "findings/translated_text.h"
 #include "findings/text.h"
 #include "platform/glide_types.h"
 #include "setup/game_folder.h"
@@ -19,7 +20,10 @@
 #include "setup/wide_text.h"
 #include "setup/window_layout.h"
 
-const wchar_t SettingsWindowTitle[] = L"Glide2x settings";
+const wchar_t* settingsWindowTitle() {
+    static const std::wstring title = wideTranslated(IDS_SETUP_CAPTION);
+    return title.c_str();
+}
 
 namespace {
 
@@ -49,9 +53,32 @@ void makeFolderOf(const std::wstring& file) {
 
 // The rates offered in the Frame Rate Limit list; any other is typed.
 const int32_t OfferedFrameRates[] = {30, 60, 75, 85, 100, 120, 144, 165, 240};
-const wchar_t FrameRateOff[] = L"Off";
+// The word for no limit, in the player's language; typed, the English word,
+// which Glide.ini's comments use, is understood as well.
+const wchar_t FrameRateOffInEnglish[] = L"Off";
+const wchar_t* frameRateOff() {
+    static const std::wstring word = wideTranslated(IDS_SETUP_FRAME_RATE_OFF);
+    return word.c_str();
+}
 
-std::wstring frameRateText(int32_t limit) { return limit == 0 ? std::wstring(FrameRateOff) : std::to_wstring(limit); }
+std::wstring frameRateText(int32_t limit) { return limit == 0 ? std::wstring(frameRateOff()) : std::to_wstring(limit); }
+
+// The window's own texts in the player's language; the layout is measured
+// from them.
+void showWindowTexts(HWND dialog) {
+    SetWindowTextW(dialog, settingsWindowTitle());
+    const struct {
+        int control;
+        UINT message;
+    } texts[] = {
+        {IDC_FOLDER_LABEL, IDS_SETUP_FOLDER_LABEL},     {IDC_SETTINGS_GROUP, IDS_SETUP_SETTINGS_GROUP},
+        {IDC_OVERRIDE, IDS_SETUP_OVERRIDE},             {IDC_MIRROR_HELP, IDS_SETUP_MIRROR_HELP},
+        {IDC_FINDINGS_GROUP, IDS_SETUP_FINDINGS_GROUP}, {IDC_FINDINGS_LABEL, IDS_SETUP_DETAILS_LABEL},
+        {IDOK, IDS_SETUP_SAVE},                         {IDCANCEL, IDS_SETUP_CLOSE},
+    };
+    for (const auto& text : texts) SetDlgItemTextW(dialog, text.control, wideTranslated(text.message).c_str());
+    SetDlgItemTextW(dialog, IDC_FRAME_RATE_HELP, wideTranslated(IDS_SETUP_FRAME_RATE_HELP, {frameRateOff()}).c_str());
+}
 
 // What the controls show for what the library reads. While the override is
 // off the library skips "Resolution"; the list then keeps the file's value
@@ -79,7 +106,7 @@ void fillResolutionList(HWND dialog) {
         SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
     }
     HWND rates = GetDlgItem(dialog, IDC_FRAME_RATE);
-    SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FrameRateOff));
+    SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(frameRateOff()));
     for (int32_t rate : OfferedFrameRates) {
         SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(rate).c_str()));
     }
@@ -127,13 +154,14 @@ bool parseNumber(const wchar_t* text, size_t digits, uint64_t* value) {
     return count > 0 && *text == L'\0';
 }
 
-// Off (the word, 0 or nothing typed) or a rate the library takes.
+// Off (the word, in the player's language or English, 0 or nothing typed) or a rate the library takes.
 bool parseFrameRate(const wchar_t* text, int32_t* limit) {
     const wchar_t* start = text;
     while (*start == L' ') ++start;
     std::wstring word(start);
     while (!word.empty() && word.back() == L' ') word.pop_back();
-    if (word.empty() || lstrcmpiW(word.c_str(), FrameRateOff) == 0) {
+    if (word.empty() || lstrcmpiW(word.c_str(), frameRateOff()) == 0 ||
+        lstrcmpiW(word.c_str(), FrameRateOffInEnglish) == 0) {
         *limit = 0;
         return true;
     }
@@ -175,14 +203,14 @@ bool hasUnsavedChanges(HWND dialog) {
 }
 
 void showStatus(HWND dialog) {
-    const wchar_t* status = L"";
+    std::wstring status;
     if (hasUnsavedChanges(dialog)) {
-        status = L"Changes not saved yet.";
+        status = wideTranslated(IDS_SETUP_UNSAVED);
     } else if (state.saved) {
-        status = L"Saved. The settings shown are what the game will use.";
+        status = wideTranslated(IDS_SETUP_SAVED);
     }
     if (windowText(GetDlgItem(dialog, IDC_STATUS)) != status) {
-        SetDlgItemTextW(dialog, IDC_STATUS, status);
+        SetDlgItemTextW(dialog, IDC_STATUS, status.c_str());
         layOutSettingsWindow(dialog);
     }
 }
@@ -191,13 +219,13 @@ void showNotes(HWND dialog) {
     std::wstring notes;
     if (state.settings.fromVirtualStore) {
         // The controls show that file: the player must know it is not the folder's.
-        notes = L"The game reads the Glide.ini in your VirtualStore, not this folder's: " + utf16(state.settings.path);
+        notes = wideTranslated(IDS_SETUP_READS_VIRTUAL_STORE, {utf16(state.settings.path)});
     } else if (state.file.state == SettingsFileBytes::Unreadable && state.settings.file != SettingsFileState::CannotOpen) {
         // The findings name a file held open themselves; this is a read that
         // failed between theirs and the window's.
-        notes = L"Glide.ini could not be read (another program may have it open), so the defaults are shown.";
+        notes = wideTranslated(IDS_SETUP_UNREADABLE);
     } else if (state.settings.file == SettingsFileState::Missing) {
-        notes = L"There is no Glide.ini in this folder yet, so the game uses the defaults shown. Save writes one.";
+        notes = wideTranslated(IDS_SETUP_NO_GLIDE_INI);
     }
     for (const std::string& note : state.settings.notes) {
         if (!notes.empty()) notes += L"\r\n";
@@ -259,7 +287,7 @@ Overwrite askAboutOtherProgram(HWND dialog, const wchar_t* what) {
         {IDC_SAVE_OVER, L"&Save over it"},
     };
     const Question question = {
-        SettingsWindowTitle,
+        settingsWindowTitle(),
         std::wstring(what) + L"\n\nReload it to see what it holds now, or save the settings shown here over it.",
         buttons, sizeof buttons / sizeof buttons[0], IDD_OTHER_PROGRAM};
     const int pressed = askQuestion(dialog, question);
@@ -272,7 +300,7 @@ const wchar_t UnreadableAtOpening[] = L"Glide.ini could not be read when this wi
                                       L"it), so the settings shown may not be the file's.";
 
 void tellProblem(HWND dialog, const std::wstring& text) {
-    MessageBoxW(dialog, text.c_str(), SettingsWindowTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(dialog, text.c_str(), settingsWindowTitle(), MB_OK | MB_ICONERROR);
 }
 
 bool save(HWND dialog) {
@@ -360,7 +388,7 @@ void stepMirrorFrequency(HWND dialog, int delta) {
 
 void closeWindow(HWND dialog) {
     if (hasUnsavedChanges(dialog)) {
-        const int answer = MessageBoxW(dialog, L"Save changes to Glide.ini?", SettingsWindowTitle,
+        const int answer = MessageBoxW(dialog, wideTranslated(IDS_SETUP_SAVE_CHANGES).c_str(), settingsWindowTitle(),
                                        MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL || (answer == IDYES && !save(dialog))) return;
     }
@@ -398,6 +426,7 @@ void onCommand(HWND dialog, WORD control, WORD notification) {
 INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
+            showWindowTexts(dialog);
             SetDlgItemTextW(dialog, IDC_FOLDER, currentDirectory().c_str());
             fillResolutionList(dialog);
             SendDlgItemMessageW(dialog, IDC_MIRROR, EM_LIMITTEXT, 10, 0);

@@ -6,5 +6,6 @@
 // Shows the window until the player closes it.
 void runSettingsWindow(HINSTANCE instance);
 
-// The window's caption, also the caption of its message boxes.
-extern const wchar_t SettingsWindowTitle[];
+// The window's caption, also the caption of its message boxes, in the
+// player's language (chosen before the first call).
+const wchar_t* settingsWindowTitle();

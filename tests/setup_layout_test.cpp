@@ -8,6 +8,10 @@
 // dialog template names) and checks that the text fits its control, that
 // no two controls overlap and that the window fits the work area.
 //
+// The same in other languages: every language once, and the pseudo-language
+// (every text 40 % longer) and the two longest languages at each DPI and
+// font of the players' Windows.
+//
 // These tests change the prefix's DPI, font substitutes and fonts, so they
 // have their prefix to themselves and run one at a time.
 #include <gtest/gtest.h>
@@ -272,7 +276,23 @@ struct LayoutCase {
     DWORD dpi;
     const wchar_t* face;  // what "MS Shell Dlg 2" stands for
     bool tahomaInstalled;
+    const char* language = nullptr;  // "/lang:" takes it; none: the display language's, English
 };
+
+// The window in the case's language: only the tests' copy of the program
+// speaks the pseudo-language.
+void openInLanguage(SetupWindow& window, const std::string& folder, const char* language) {
+    if (language == nullptr) {
+        openSetupWindow(window, folder);
+        return;
+    }
+    const std::string program =
+        std::string(language) == "qps-ploc" ? "glide2x-setup-pseudo.exe" : "glide2x-setup.exe";
+    startBuildProgram(window.program, program, "\"" + folder + "\" /lang:" + language);
+    ASSERT_NE(window.program.processId, 0u);
+    window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
+    ASSERT_NE(window.dialog, nullptr) << program << " showed no window";
+}
 
 void setRegistryValue(HKEY root, const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD size) {
     HKEY opened = nullptr;
@@ -343,7 +363,7 @@ TEST_P(SetupLayout, EveryTextFitsItsControlAndNoControlsOverlap) {
     const std::string folder = enterFreshCurrentDirectory();
     writeGlideIni(FiveNotesFile);
     SetupWindow window;
-    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    ASSERT_NO_FATAL_FAILURE(openInLanguage(window, folder, c.language));
     EXPECT_EQ(linesOf(window.text(IDC_NOTES)).size(), 5u) << window.text(IDC_NOTES);
     EXPECT_EQ(window.text(IDC_MIRROR), "4294967291");
 
@@ -351,7 +371,8 @@ TEST_P(SetupLayout, EveryTextFitsItsControlAndNoControlsOverlap) {
     const std::string problems = measuredProblems(window.dialog, c.tahomaInstalled && lstrcmpW(c.face, L"Tahoma") == 0,
                                                   &exitCode);
     EXPECT_EQ(exitCode, 0u) << problems;
-    EXPECT_EQ(problems, "") << "at " << c.dpi << " DPI with " << utf8(c.face);
+    EXPECT_EQ(problems, "") << "at " << c.dpi << " DPI with " << utf8(c.face) << " in "
+                            << (c.language ? c.language : "English");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,7 +388,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"Serif96Dpi", 96, L"DejaVu Serif", false},
                     LayoutCase{"Serif144Dpi", 144, L"DejaVu Serif", false},
                     LayoutCase{"WideMonospace96Dpi", 96, L"DejaVu Sans Mono", false},
-                    LayoutCase{"WideMonospace192Dpi", 192, L"DejaVu Sans Mono", false}),
+                    LayoutCase{"WideMonospace192Dpi", 192, L"DejaVu Sans Mono", false},
+                    // The pseudo-language and the longest languages, German and
+                    // Italian, at each DPI with the fonts of a fresh prefix and Tahoma.
+                    LayoutCase{"PseudoNoFontsAdded96Dpi", 96, L"Tahoma", false, "qps-ploc"},
+                    LayoutCase{"PseudoNoFontsAdded120Dpi", 120, L"Tahoma", false, "qps-ploc"},
+                    LayoutCase{"PseudoNoFontsAdded144Dpi", 144, L"Tahoma", false, "qps-ploc"},
+                    LayoutCase{"PseudoTahoma96Dpi", 96, L"Tahoma", true, "qps-ploc"},
+                    LayoutCase{"PseudoTahoma120Dpi", 120, L"Tahoma", true, "qps-ploc"},
+                    LayoutCase{"PseudoTahoma144Dpi", 144, L"Tahoma", true, "qps-ploc"},
+                    LayoutCase{"GermanNoFontsAdded96Dpi", 96, L"Tahoma", false, "de"},
+                    LayoutCase{"GermanNoFontsAdded120Dpi", 120, L"Tahoma", false, "de"},
+                    LayoutCase{"GermanNoFontsAdded144Dpi", 144, L"Tahoma", false, "de"},
+                    LayoutCase{"GermanTahoma96Dpi", 96, L"Tahoma", true, "de"},
+                    LayoutCase{"GermanTahoma120Dpi", 120, L"Tahoma", true, "de"},
+                    LayoutCase{"GermanTahoma144Dpi", 144, L"Tahoma", true, "de"},
+                    LayoutCase{"ItalianNoFontsAdded96Dpi", 96, L"Tahoma", false, "it"},
+                    LayoutCase{"ItalianNoFontsAdded120Dpi", 120, L"Tahoma", false, "it"},
+                    LayoutCase{"ItalianNoFontsAdded144Dpi", 144, L"Tahoma", false, "it"},
+                    LayoutCase{"ItalianTahoma96Dpi", 96, L"Tahoma", true, "it"},
+                    LayoutCase{"ItalianTahoma120Dpi", 120, L"Tahoma", true, "it"},
+                    LayoutCase{"ItalianTahoma144Dpi", 144, L"Tahoma", true, "it"},
+                    // Every other language once.
+                    LayoutCase{"FrenchNoFontsAdded96Dpi", 96, L"Tahoma", false, "fr"},
+                    LayoutCase{"SpanishNoFontsAdded96Dpi", 96, L"Tahoma", false, "es"},
+                    LayoutCase{"PolishNoFontsAdded96Dpi", 96, L"Tahoma", false, "pl"},
+                    LayoutCase{"RussianNoFontsAdded96Dpi", 96, L"Tahoma", false, "ru"},
+                    LayoutCase{"HungarianNoFontsAdded96Dpi", 96, L"Tahoma", false, "hu"},
+                    LayoutCase{"BrazilianPortugueseNoFontsAdded96Dpi", 96, L"Tahoma", false, "pt-BR"}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // More notes than the screen has room for: they scroll, and the window
