@@ -38,6 +38,7 @@ INT_PTR CALLBACK ownQuestionDialog(HWND dialog, UINT message, WPARAM wParam, LPA
             for (UINT i = 0; i < question.buttonCount; ++i) {
                 SetDlgItemTextW(dialog, question.buttons[i].nButtonID, question.buttons[i].pszButtonText);
             }
+            SetDlgItemTextW(dialog, IDCANCEL, question.cancel);
             layOutQuestionWindow(dialog, asking->buttonIds, asking->buttonCount);
             // The task dialog's warning sounds the same.
             MessageBeep(MB_ICONWARNING);
@@ -78,16 +79,24 @@ int askQuestion(HWND owner, const Question& question) {
         reinterpret_cast<void*>(laterWindowsFunction(L"comctl32.dll", "TaskDialogIndirect")));
     if (taskDialog == nullptr) return askInOwnDialog(owner, question);
 
+    // Cancel is a button of the question's own, not the task dialog's common
+    // one, whose label would be in Windows' language, not the program's.
+    TASKDIALOG_BUTTON buttons[MostButtons + 1];
+    UINT buttonCount = 0;
+    for (; buttonCount < question.buttonCount && buttonCount < MostButtons; ++buttonCount) {
+        buttons[buttonCount] = question.buttons[buttonCount];
+    }
+    buttons[buttonCount++] = {IDCANCEL, question.cancel};
+
     TASKDIALOGCONFIG config = {};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
     config.pszWindowTitle = question.title;
     config.pszMainIcon = TD_WARNING_ICON;
     config.pszContent = question.text.c_str();
-    config.cButtons = question.buttonCount;
-    config.pButtons = question.buttons;
+    config.cButtons = buttonCount;
+    config.pButtons = buttons;
     config.nDefaultButton = IDCANCEL;
     int pressed = IDCANCEL;
     if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return IDCANCEL;

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "core/settings.h"
+#include "findings/language.h"
+#include "findings/translated_text.h"
 #include "setup/file_replace.h"
 #include "setup/sample_settings.h"
 
@@ -304,84 +306,84 @@ SaveOutcome saveSettings(const std::wstring& path, const ChosenSettings& chosen,
     return {SaveFault::None, 0, exists};
 }
 
+// Windows' own words for an error, in the program's language where Windows
+// has them in it, else in its own.
 static std::wstring systemMessage(unsigned long error) {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-        reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD length = FormatMessageW(flags, nullptr, error, currentLanguage().id, reinterpret_cast<wchar_t*>(&text), 0,
+                                  nullptr);
+    if (length == 0) {
+        if (text != nullptr) LocalFree(text);
+        text = nullptr;
+        length = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    }
     std::wstring message = length ? std::wstring(text, length) : std::wstring();
     if (text != nullptr) LocalFree(text);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
         message.pop_back();
     }
-    wchar_t number[32];
-    wsprintfW(number, L"Windows error %lu", error);
-    return message.empty() ? std::wstring(number) : message + L" (" + number + L")";
+    const std::wstring number = std::to_wstring(error);
+    return message.empty() ? wideTranslated(IDS_SETUP_WINDOWS_ERROR, {number})
+                           : wideTranslated(IDS_SETUP_SYSTEM_MESSAGE, {message, number});
+}
+
+// The items as the language lists them: "a", "a and b", "a, b and c".
+static std::wstring listed(const std::vector<std::wstring>& items) {
+    std::wstring list;
+    for (size_t i = 0; i < items.size(); ++i) {
+        list = i == 0 ? items[i]
+                      : wideTranslated(i + 1 == items.size() ? IDS_SETUP_LIST_LAST : IDS_SETUP_LIST_NEXT, {list, items[i]});
+    }
+    return list;
 }
 
 // Names each line the reader would not read as written, and the change
 // to make by hand: the same save would fail the same way at every try.
 static std::wstring formNotWritableMessage(const std::vector<std::string>& lines) {
-    std::wstring quoted, bare;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::wstring separator = i == 0 ? L"" : i + 1 == lines.size() ? L" and " : L", ";
-        quoted += separator + L"\"" + std::wstring(lines[i].begin(), lines[i].end()) + L"\"";
-        bare += separator + std::wstring(lines[i].begin(), lines[i].end());
+    std::vector<std::wstring> quoted, bare;
+    for (const std::string& line : lines) {
+        const std::wstring wide(line.begin(), line.end());
+        quoted.push_back(wideTranslated(IDS_SETUP_QUOTED_LINE, {wide}));
+        bare.push_back(wide);
     }
     const std::wstring heading = L"[" + std::wstring(SettingsSectionW) + L"]";
     if (lines.size() == 1) {
         const std::string& line = lines[0];
         const std::wstring key(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(line.find('=')));
-        return L"Glide.ini was not saved: this window cannot write this file's form safely. The game would not "
-               L"read the line " + quoted + L" where the window put it in the new file.\n\nOpen Glide.ini in "
-               L"Notepad and make that one change there: under the first " + heading + L" heading, the first " +
-               key + L" line must read " + bare + L" (add the line there if there is none).";
+        return wideTranslated(IDS_SETUP_FAULT_FORM_ONE_LINE, {quoted[0], heading, key, bare[0]});
     }
-    return L"Glide.ini was not saved: this window cannot write this file's form safely. The game would not read "
-           L"the lines " + quoted + L" where the window put them in the new file.\n\nOpen Glide.ini in Notepad "
-           L"and make those changes there: under the first " + heading + L" heading, the first line of each of "
-           L"these keys must read so (add the line there if there is none): " + bare + L".";
+    return wideTranslated(IDS_SETUP_FAULT_FORM_LINES, {listed(quoted), heading, listed(bare)});
+}
+
+// The message for a fault that leaves the file as it was, and says so.
+static std::wstring withUnchanged(const std::wstring& message, bool fileExisted) {
+    return message + L"\n\n" + wideTranslated(fileExisted ? IDS_SETUP_LEFT_AS_IT_WAS : IDS_SETUP_NOTHING_WRITTEN);
 }
 
 std::wstring saveFaultMessage(const SaveOutcome& outcome) {
-    const std::wstring unchanged =
-        outcome.fileExisted ? L"\n\nGlide.ini was left as it was." : L"\n\nNothing was written.";
+    const bool existed = outcome.fileExisted;
     switch (outcome.fault) {
         case SaveFault::None:
             return L"";
         case SaveFault::FileReadOnly:
-            return L"Glide.ini was not saved: the file is read-only.\n\n"
-                   L"Clear its read-only mark (right-click Glide.ini in the game's folder, choose Properties and "
-                   L"untick \"Read-only\"), then press Save again." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_READ_ONLY), existed);
         case SaveFault::FileHeldOpen:
-            return L"Glide.ini was not saved: another program has the file open.\n\n"
-                   L"Close that program (an editor, or the game itself), then press Save again." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_HELD_OPEN), existed);
         case SaveFault::FolderNotWritable:
-            return L"Glide.ini was not saved: Windows does not let this program write in the game's folder.\n\n"
-                   L"The folder is protected (as folders under Program Files are) or read-only. Close this window, "
-                   L"then right-click glide2x-setup.exe and choose \"Run as administrator\", or install the game in "
-                   L"a folder you can write to." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_FOLDER_NOT_WRITABLE), existed);
         case SaveFault::NameIsAFolder:
-            return L"Glide.ini was not saved: there is a folder named Glide.ini in the game's folder.\n\n"
-                   L"Rename or remove that folder, then press Save again.";
+            return wideTranslated(IDS_SETUP_FAULT_NAME_IS_A_FOLDER);
         case SaveFault::DiskFull:
-            return L"Glide.ini was not saved: the disk is full.\n\nFree some space, then press Save again." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_DISK_FULL), existed);
         case SaveFault::ChangedOnDisk:
-            return L"Glide.ini was not saved: another program changed it since this window read it.\n\n"
-                   L"Look at the file, then press Save again." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_CHANGED_ON_DISK), existed);
         case SaveFault::NewFileDisturbed:
-            return L"Glide.ini was not saved: another program held, changed or removed the new file this window "
-                   L"had written beside it, before it could take Glide.ini's place.\n\nPress Save again." +
-                   unchanged;
+            return withUnchanged(wideTranslated(IDS_SETUP_FAULT_NEW_FILE_DISTURBED), existed);
         case SaveFault::FormNotWritable:
-            return formNotWritableMessage(outcome.linesNotRead) + unchanged;
+            return withUnchanged(formNotWritableMessage(outcome.linesNotRead), existed);
         case SaveFault::Other:
             break;
     }
-    return L"Glide.ini was not saved: " + systemMessage(outcome.error) + L"." + unchanged;
+    return withUnchanged(wideTranslated(IDS_SETUP_NOT_SAVED_BECAUSE, {systemMessage(outcome.error)}), existed);
 }

@@ -239,13 +239,11 @@ void showNotes(HWND dialog) {
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
     const MissingEntryPointsEffect missing = findings.missingEntryPoints;
-    const wchar_t* verdict = !findings.wouldAttach ? L"The game would not start: see why below."
-                             : missing == MissingEntryPointsEffect::PartsWillNotWork
-                                 ? L"The game will start, but parts of it will not work: see below."
-                             : missing == MissingEntryPointsEffect::MayNotShow
-                                 ? L"The game will start, but may not show: see below."
-                                 : L"The game will start with Glide2x.dll.";
-    SetDlgItemTextW(dialog, IDC_VERDICT, verdict);
+    const UINT verdict = !findings.wouldAttach ? IDS_SETUP_VERDICT_WOULD_NOT_START
+                         : missing == MissingEntryPointsEffect::PartsWillNotWork ? IDS_SETUP_VERDICT_PARTS_WILL_NOT_WORK
+                         : missing == MissingEntryPointsEffect::MayNotShow       ? IDS_SETUP_VERDICT_MAY_NOT_SHOW
+                                                                                 : IDS_SETUP_VERDICT_WILL_START;
+    SetDlgItemTextW(dialog, IDC_VERDICT, wideTranslated(verdict).c_str());
     std::wstring details = joinedLines(findings.verdict);
     for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {
         details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);
@@ -280,24 +278,26 @@ void showFolder(HWND dialog) {
 
 enum class Overwrite { Reload, SaveOver, Cancel };
 
-// Asks what to do with a Glide.ini the window did not read as it is now.
-Overwrite askAboutOtherProgram(HWND dialog, const wchar_t* what) {
+// Asks what to do with a Glide.ini the window did not read as it is now;
+// `what` says what happened to it.
+Overwrite askAboutOtherProgram(HWND dialog, UINT what) {
+    const std::wstring reload = wideTranslated(IDS_SETUP_RELOAD);
+    const std::wstring saveOver = wideTranslated(IDS_SETUP_SAVE_OVER);
+    const std::wstring cancel = wideTranslated(IDS_SETUP_CANCEL);
     const TASKDIALOG_BUTTON buttons[] = {
-        {IDC_RELOAD, L"&Reload it (your changes here are dropped)"},
-        {IDC_SAVE_OVER, L"&Save over it"},
+        {IDC_RELOAD, reload.c_str()},
+        {IDC_SAVE_OVER, saveOver.c_str()},
     };
-    const Question question = {
-        settingsWindowTitle(),
-        std::wstring(what) + L"\n\nReload it to see what it holds now, or save the settings shown here over it.",
-        buttons, sizeof buttons / sizeof buttons[0], IDD_OTHER_PROGRAM};
+    const Question question = {settingsWindowTitle(),
+                               wideTranslated(what) + L"\n\n" + wideTranslated(IDS_SETUP_RELOAD_OR_SAVE_OVER),
+                               buttons,
+                               sizeof buttons / sizeof buttons[0],
+                               cancel.c_str(),
+                               IDD_OTHER_PROGRAM};
     const int pressed = askQuestion(dialog, question);
     if (pressed == IDC_RELOAD) return Overwrite::Reload;
     return pressed == IDC_SAVE_OVER ? Overwrite::SaveOver : Overwrite::Cancel;
 }
-
-const wchar_t ChangedByAnotherProgram[] = L"Glide.ini was changed by another program since this window read it.";
-const wchar_t UnreadableAtOpening[] = L"Glide.ini could not be read when this window opened (another program held "
-                                      L"it), so the settings shown may not be the file's.";
 
 void tellProblem(HWND dialog, const std::wstring& text) {
     MessageBoxW(dialog, text.c_str(), settingsWindowTitle(), MB_OK | MB_ICONERROR);
@@ -307,24 +307,22 @@ bool save(HWND dialog) {
     ChosenSettings chosen;
     const int badField = readControls(dialog, &chosen);
     if (badField == IDC_MIRROR) {
-        tellProblem(dialog, L"Glide.ini was not saved: Mirror Frequency needs a whole number from 0 to 4294967295 "
-                            L"(1 lets every read-back through).");
+        tellProblem(dialog, wideTranslated(IDS_SETUP_MIRROR_REFUSED));
         SetFocus(GetDlgItem(dialog, IDC_MIRROR));
         return false;
     }
     if (badField == IDC_FRAME_RATE) {
-        tellProblem(dialog, L"Glide.ini was not saved: Frame Rate Limit needs Off or a whole number from " +
-                                std::to_wstring(LowestFrameRateLimit) + L" to " +
-                                std::to_wstring(HighestFrameRateLimit) + L" (frames a second).");
+        tellProblem(dialog, wideTranslated(IDS_SETUP_FRAME_RATE_REFUSED,
+                                           {frameRateOff(), std::to_wstring(LowestFrameRateLimit),
+                                            std::to_wstring(HighestFrameRateLimit)}));
         SetFocus(GetDlgItem(dialog, IDC_FRAME_RATE));
         return false;
     }
     if (state.settings.file == SettingsFileState::Unreadable) {
-        tellProblem(dialog, L"Glide.ini was not saved: the library would not read it here. It reads Glide.ini only "
-                            L"in folders whose path is at most " +
-                                std::to_wstring(longestSettingsDirectory()) + L" characters long, and this one has " +
-                                std::to_wstring(state.settings.folderLength) +
-                                L".\n\nMove the game to a folder with a shorter path.");
+        const size_t longest = longestSettingsDirectory();
+        tellProblem(dialog, wideTranslatedCount(IDS_SETUP_PATH_TOO_LONG, static_cast<unsigned long>(longest),
+                                                {std::to_wstring(longest),
+                                                 std::to_wstring(state.settings.folderLength)}));
         return false;
     }
 
@@ -336,7 +334,7 @@ bool save(HWND dialog) {
     // VirtualStore's.
     const GameFileAccess access = findGameFileAccess();
     if (access.saveTarget.empty()) {
-        tellProblem(dialog, L"Glide.ini was not saved: " + utf16(access.cannotSaveBecause) + L".");
+        tellProblem(dialog, wideTranslated(IDS_SETUP_NOT_SAVED_BECAUSE, {utf16(access.cannotSaveBecause)}));
         return false;
     }
     const std::wstring& file = access.saveTarget;
@@ -345,7 +343,7 @@ bool save(HWND dialog) {
     const std::wstring* startFrom = file != access.settingsPath ? &access.settingsPath : nullptr;
     bool overwrite = false;
     if (state.file.state == SettingsFileBytes::Unreadable) {
-        const Overwrite answer = askAboutOtherProgram(dialog, UnreadableAtOpening);
+        const Overwrite answer = askAboutOtherProgram(dialog, IDS_SETUP_UNREADABLE_AT_OPENING);
         if (answer == Overwrite::Reload) showFolder(dialog);
         if (answer != Overwrite::SaveOver) return false;
         overwrite = true;
@@ -354,7 +352,7 @@ bool save(HWND dialog) {
     SaveOutcome outcome = saveSettings(file, chosen, overwrite ? nullptr : &state.read,
                                        overwrite ? nullptr : &state.file, nullptr, startFrom);
     if (outcome.fault == SaveFault::ChangedOnDisk) {
-        const Overwrite answer = askAboutOtherProgram(dialog, ChangedByAnotherProgram);
+        const Overwrite answer = askAboutOtherProgram(dialog, IDS_SETUP_CHANGED_BY_ANOTHER_PROGRAM);
         if (answer == Overwrite::Reload) showFolder(dialog);
         if (answer != Overwrite::SaveOver) return false;
         outcome = saveSettings(file, chosen, nullptr, nullptr, nullptr, startFrom);

@@ -323,4 +323,74 @@ TEST(SetupLanguage, TakesOffInThePlayersLanguageAndInEnglish) {
     expectNoMessageBox(window);
 }
 
+// ---- The window's questions and refusals ----
+
+const char GermansFile[] = "[Glide]\r\nMirror Frequency=2\r\n";
+const char OtherProgramsFile[] = "[Glide]\r\nMirror Frequency=9\r\n; written by another program\r\n";
+
+struct QuestionWay {
+    const char* name;
+    bool asOnWindowsXp;  // in the program's own dialog, not a task dialog
+};
+
+class SetupQuestionLanguage : public testing::TestWithParam<QuestionWay> {};
+
+// Every word of the question is the program's language, Cancel too, which a
+// task dialog would otherwise label in Windows' language.
+TEST_P(SetupQuestionLanguage, AsksAboutAnotherProgramsFileInThePlayersLanguage) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(GermansFile);
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", GetParam().asOnWindowsXp ? "1" : nullptr);
+    SetupWindow window;
+    openSetupWindowWith(window, "/lang:de \"" + folder + "\"");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", nullptr);
+    ASSERT_NE(window.dialog, nullptr);
+    writeGlideIni(OtherProgramsFile);
+    typeInto(window.control(IDC_MIRROR), "4");
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, WindowBound);
+    ASSERT_NE(box.window, nullptr) << "no question";
+    EXPECT_EQ(GetDlgItem(box.window, IDC_QUESTION_TEXT) != nullptr, GetParam().asOnWindowsXp);
+    EXPECT_EQ(box.caption, textIn(L"de", IDS_SETUP_CAPTION));
+    EXPECT_TRUE(contains(box.text, textIn(L"de", IDS_SETUP_CHANGED_BY_ANOTHER_PROGRAM))) << box.text;
+    EXPECT_TRUE(contains(box.text, textIn(L"de", IDS_SETUP_RELOAD_OR_SAVE_OVER))) << box.text;
+    const struct {
+        int id;
+        UINT label;
+    } buttons[] = {{IDC_RELOAD, IDS_SETUP_RELOAD}, {IDC_SAVE_OVER, IDS_SETUP_SAVE_OVER}, {IDCANCEL, IDS_SETUP_CANCEL}};
+    for (const auto& button : buttons) {
+        ASSERT_TRUE(box.hasButton(button.id)) << button.id;
+        EXPECT_EQ(windowText(GetDlgItem(box.window, button.id)), textIn(L"de", button.label));
+    }
+    answerMessageBox(box, IDCANCEL);
+    EXPECT_EQ(readWholeFile(SettingsFile), OtherProgramsFile) << "cancel leaves the other program's file";
+    expectNoMessageBox(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SetupQuestionLanguage,
+                         testing::Values(QuestionWay{"TaskDialog", false}, QuestionWay{"OwnDialogOnWindowsXp", true}),
+                         [](const testing::TestParamInfo<QuestionWay>& info) { return std::string(info.param.name); });
+
+// A save that fails says why, and that the file stayed as it was, in the
+// player's language.
+TEST(SetupFaultLanguage, SaysWhyTheSaveFailedInThePlayersLanguage) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(GermansFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindowWith(window, "/lang:pl \"" + folder + "\""));
+    typeInto(window.control(IDC_MIRROR), "7");
+    HANDLE held = CreateFileA(SettingsFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, WindowBound);
+    CloseHandle(held);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.caption, textIn(L"pl", IDS_SETUP_CAPTION));
+    EXPECT_EQ(box.text, textIn(L"pl", IDS_SETUP_FAULT_HELD_OPEN) + "\n\n" + textIn(L"pl", IDS_SETUP_LEFT_AS_IT_WAS));
+    answerMessageBox(box, IDOK);
+    EXPECT_EQ(readWholeFile(SettingsFile), GermansFile);
+}
+
 }  // namespace

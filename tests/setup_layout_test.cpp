@@ -32,6 +32,9 @@ namespace {
 
 const char MeasureArgument[] = "--measure-window=";
 const char TahomaArgument[] = "--tahoma-expected";
+// The window measured is the question about another program's Glide.ini,
+// with its five controls, not the settings window.
+const char QuestionArgument[] = "--question";
 
 // Five notes: two values the library replaces, one it reads differently,
 // two misspelt keys.
@@ -118,7 +121,7 @@ bool inside(const RECT& inner, const RECT& outer) {
 }
 
 // Every problem found, one line each; none when the layout is right.
-std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected) {
+std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t fewestControls) {
     std::vector<std::string> problems;
     const TemplateFont font = templateFont();
     if (font.face.empty()) return {"the dialog template's font could not be read"};
@@ -150,7 +153,7 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected) {
 
     std::vector<HWND> controls;
     EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&controls));
-    if (controls.size() < 15) problems.push_back("only " + std::to_string(controls.size()) + " controls are shown");
+    if (controls.size() < fewestControls) problems.push_back("only " + std::to_string(controls.size()) + " controls are shown");
 
     RECT client;
     GetClientRect(dialog, &client);
@@ -332,12 +335,13 @@ void applySettings(const LayoutCase& c) {
 
 // Runs this program again as the measuring process and answers what it
 // printed.
-std::string measuredProblems(HWND dialog, bool tahomaExpected, DWORD* exitCode) {
+std::string measuredProblems(HWND dialog, bool tahomaExpected, DWORD* exitCode, bool question = false) {
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     const ProgramRun run =
         runProgram(utf8(self), MeasureArgument + std::to_string(reinterpret_cast<uintptr_t>(dialog)) +
-                                   (tahomaExpected ? " " + std::string(TahomaArgument) : ""),
+                                   (tahomaExpected ? " " + std::string(TahomaArgument) : "") +
+                                   (question ? " " + std::string(QuestionArgument) : ""),
                    WindowBound);
     *exitCode = run.exitCode;
     if (run.exitCode == ~0ul) return "<the measuring process did not start>";
@@ -418,6 +422,44 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"BrazilianPortugueseNoFontsAdded96Dpi", 96, L"Tahoma", false, "pt-BR"}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// The question about a Glide.ini another program changed, in the dialog of
+// the program's own that Windows XP gets, in the pseudo-language: its text
+// and buttons fit and keep apart as the window's do.
+class SetupLayoutQuestion : public RestoresLayoutSettings, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SetupLayoutQuestion, OnWindowsXpEveryTextFitsAndNoControlsOverlap) {
+    const LayoutCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(applySettings(c));
+    if (IsSkipped()) return;
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni("[Glide]\r\nMirror Frequency=2\r\n");
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", "1");
+    SetupWindow window;
+    openInLanguage(window, folder, c.language);
+    SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", nullptr);
+    ASSERT_NE(window.dialog, nullptr);
+    writeGlideIni("[Glide]\r\nMirror Frequency=9\r\n");
+    typeInto(window.control(IDC_MIRROR), "4");
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, WindowBound);
+    ASSERT_NE(box.window, nullptr) << "no question";
+    ASSERT_NE(GetDlgItem(box.window, IDC_QUESTION_TEXT), nullptr) << "the question came in a task dialog";
+
+    DWORD exitCode = 99;
+    const std::string problems = measuredProblems(
+        box.window, c.tahomaInstalled && lstrcmpW(c.face, L"Tahoma") == 0, &exitCode, true);
+    EXPECT_EQ(exitCode, 0u) << problems;
+    EXPECT_EQ(problems, "") << "at " << c.dpi << " DPI with " << utf8(c.face) << " in " << c.language;
+    answerMessageBox(box, IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SetupLayoutQuestion,
+    testing::Values(LayoutCase{"PseudoNoFontsAdded96Dpi", 96, L"Tahoma", false, "qps-ploc"},
+                    LayoutCase{"PseudoNoFontsAdded144Dpi", 144, L"Tahoma", false, "qps-ploc"},
+                    LayoutCase{"PseudoTahoma120Dpi", 120, L"Tahoma", true, "qps-ploc"}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
 // More notes than the screen has room for: they scroll, and the window
 // still fits the work area.
 TEST_F(SetupLayoutNotes, ManyNotesScrollAndTheWindowStillFits) {
@@ -449,9 +491,12 @@ int main(int argc, char** argv) {
         SetProcessDPIAware();  // window positions as they are, not scaled to 96 DPI
         HWND dialog = reinterpret_cast<HWND>(
             static_cast<uintptr_t>(std::stoull(argument.substr(sizeof MeasureArgument - 1))));
-        bool tahomaExpected = false;
-        for (int j = 1; j < argc; ++j) tahomaExpected = tahomaExpected || std::string(argv[j]) == TahomaArgument;
-        const std::vector<std::string> problems = layoutProblems(dialog, tahomaExpected);
+        bool tahomaExpected = false, question = false;
+        for (int j = 1; j < argc; ++j) {
+            tahomaExpected = tahomaExpected || std::string(argv[j]) == TahomaArgument;
+            question = question || std::string(argv[j]) == QuestionArgument;
+        }
+        const std::vector<std::string> problems = layoutProblems(dialog, tahomaExpected, question ? 5 : 15);
         for (const std::string& problem : problems) printf("%s\n", problem.c_str());
         fflush(stdout);
         return problems.empty() ? 0 : 1;
