@@ -138,7 +138,8 @@ void addValueNotes(SettingsFindings& found) {
                                translated(IDS_FIND_NOTE_OVERRIDE_ONLY_ONE, {OverrideKey, overrideValue})));
     } else if (override.set && readAsSomethingElse(override)) {
         notes.push_back(readAs(OverrideKey, override,
-                               translated(override.value == 1 ? IDS_FIND_NOTE_TAKEN_AS_ON : IDS_FIND_NOTE_TAKEN_AS_OFF)));
+                               translated(override.value == 1 ? IDS_FIND_NOTE_TAKEN_AS_ON
+                                                              : IDS_FIND_NOTE_TAKEN_AS_OFF)));
     }
     const KeyReading& resolution = found.resolution;
     if (resolution.set && acceptedResolution(resolution.value) == nullptr) {

@@ -92,7 +92,8 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
         meaning = translatedCount(IDS_FIND_MIRROR_ONE_IN, n - 1, {std::to_string(n), std::to_string(n - 1)});
     }
     if (!reading.set) {
-        lines.push_back(defaultLine(MirrorFrequencyKey, read, std::to_string(static_cast<int>(DefaultMirrorFrequency)), meaning));
+        const std::string used = std::to_string(static_cast<int>(DefaultMirrorFrequency));
+        lines.push_back(defaultLine(MirrorFrequencyKey, read, used, meaning));
     } else if (reading.value < 0) {
         lines.push_back(translated(IDS_FIND_MIRROR_COUNTS_AS, {found(MirrorFrequencyKey, reading), std::to_string(n)}));
     } else {
@@ -109,10 +110,12 @@ void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& 
                    : translatedCount(IDS_FIND_FRAME_RATE_AT_MOST, static_cast<unsigned long>(limit),
                                      {std::to_string(limit)});
     if (!reading.set) {
-        lines.push_back(defaultLine(FrameRateLimitKey, read, std::to_string(static_cast<int>(DefaultFrameRateLimit)), meaning));
+        const std::string used = std::to_string(static_cast<int>(DefaultFrameRateLimit));
+        lines.push_back(defaultLine(FrameRateLimitKey, read, used, meaning));
     } else if (reading.value != 0 && acceptedFrameRateLimit(reading.value) == 0) {
         lines.push_back(translated(IDS_FIND_FRAME_RATE_NOT_A_RATE,
-                                   {found(FrameRateLimitKey, reading), std::to_string(static_cast<long>(LowestFrameRateLimit)),
+                                   {found(FrameRateLimitKey, reading),
+                                    std::to_string(static_cast<long>(LowestFrameRateLimit)),
                                     std::to_string(static_cast<long>(HighestFrameRateLimit))}));
     } else {
         lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(FrameRateLimitKey, reading), meaning}));

@@ -46,10 +46,11 @@ void addVirtualStoreLines(std::vector<std::string>& lines, const GameFileAccess&
     } else {
         if (log == GameFilePlace::Unknown || settings == GameFilePlace::Unknown) {
             if (log == settings) {
-                lines.push_back(translated(IDS_FIND_VS_BOTH_UNKNOWN, {LogFileName, SettingsName, access.unknownBecause}));
+                lines.push_back(
+                    translated(IDS_FIND_VS_BOTH_UNKNOWN, {LogFileName, SettingsName, access.unknownBecause}));
             } else {
-                lines.push_back(translated(IDS_FIND_VS_ONE_UNKNOWN, {log == GameFilePlace::Unknown ? LogFileName : SettingsName,
-                                                                     access.unknownBecause}));
+                const char* unknown = log == GameFilePlace::Unknown ? LogFileName : SettingsName;
+                lines.push_back(translated(IDS_FIND_VS_ONE_UNKNOWN, {unknown, access.unknownBecause}));
             }
         }
         if (inVirtualStore(log)) addOneFileLine(lines, true, log);

@@ -23,7 +23,9 @@ WriteCheck checkPath(HANDLE token, const std::wstring& path, const std::wstring&
         GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
                               OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                               nullptr, nullptr, nullptr, nullptr, &descriptor);
-    if (error != ERROR_SUCCESS) return unknown(error, IDS_FIND_ERROR_READING_PERMISSIONS, IDS_FIND_ERROR_READING_FOLDER_PERMISSIONS, named);
+    if (error != ERROR_SUCCESS) {
+        return unknown(error, IDS_FIND_ERROR_READING_PERMISSIONS, IDS_FIND_ERROR_READING_FOLDER_PERMISSIONS, named);
+    }
     const WriteAnswer answer = checkAccess(token, descriptor, desiredAccess);
     const DWORD checkError = GetLastError();
     LocalFree(descriptor);
