@@ -72,6 +72,9 @@ int main() {
     saySection(found.runtime);
     saySection(found.log);
     for (const std::string& line : found.verdict) say(line);
+    // Players quote the verdict and scripts read it: it ends the output in
+    // English in every language, after the translated one.
+    if (currentLanguage().id != englishLanguage().id) say(found.englishVerdict);
     waitWhenAloneOnConsole();
     return found.wouldAttach ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "findings/pe_image.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 
 bool readFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes) {
     // Shared with everyone: a runtime in use by a running game is still read.
@@ -111,16 +112,16 @@ bool readImports(const Image& image, const PeLayout& layout, std::vector<DllImpo
 std::string machineDescription(uint16_t machine) {
     switch (machine) {
         case IMAGE_FILE_MACHINE_AMD64:
-            return "a 64-bit file";
+            return translated(IDS_FIND_MACHINE_64_BIT);
         case IMAGE_FILE_MACHINE_IA64:
-            return "a file for Itanium processors";
+            return translated(IDS_FIND_MACHINE_ITANIUM);
         case IMAGE_FILE_MACHINE_ARM:
         case IMAGE_FILE_MACHINE_THUMB:
         case IMAGE_FILE_MACHINE_ARMNT:
         case 0xAA64:  // ARM64
-            return "a file for ARM processors";
+            return translated(IDS_FIND_MACHINE_ARM);
         default:
-            return formatted("a file for another kind of processor (machine 0x%04X)", machine);
+            return translated(IDS_FIND_MACHINE_OTHER, {formatted("0x%04X", machine)});
     }
 }
 

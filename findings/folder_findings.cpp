@@ -8,6 +8,7 @@
 #include "findings/rasterizer_imports.h"
 #include "findings/sections.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ const char LogFailureBox[] = "Unable to open logging output file";
 // before it creates the log.
 struct Stage {
     Obstacle obstacle;
-    const char* box;    // the message box it brings, or null
-    const char* fixed;  // "With <fixed> fixed, ..."
+    const char* box;   // the message box it brings, or null
+    UINT stillAfter;   // "With <this> fixed, the game would still show ..."
 };
 
 // The yes, and what the missing entry points mean for it.
@@ -29,24 +30,22 @@ std::string attachesLine(const MissingEntryPoints& missing, MissingEntryPointsEf
     const std::vector<const char*>& called = missing.called;
     if (!called.empty()) {
         effect = MissingEntryPointsEffect::PartsWillNotWork;
-        if (called.size() <= 3) {
-            return formatted("Glide2x.dll would attach: yes, but the runtime lacks %s, which the game's rasterizer "
-                             "calls, so %s of the game will not work",
-                             listedNames(called).c_str(), called.size() == 1 ? "that part" : "those parts");
-        }
-        return formatted("Glide2x.dll would attach: yes, but the runtime lacks %lu entry points that the game's "
-                         "rasterizer calls, so those parts of the game will not work (they are listed under the "
-                         "runtime)",
-                         static_cast<unsigned long>(called.size()));
+        const unsigned long count = static_cast<unsigned long>(called.size());
+        if (called.size() <= 3) return translatedCount(IDS_FIND_ATTACH_YES_LACKS_CALLED, count, {listedNames(called)});
+        return translatedCount(IDS_FIND_ATTACH_YES_LACKS_MANY_CALLED, count, {std::to_string(count)});
     }
     if (!missing.unknown.empty()) {
         effect = MissingEntryPointsEffect::MayNotShow;
         const unsigned long count = static_cast<unsigned long>(missing.unknown.size());
-        return formatted("Glide2x.dll would attach: yes, but the runtime lacks %lu entry point%s, so the game may not "
-                         "show (they are listed under the runtime)",
-                         count, count == 1 ? "" : "s");
+        return translatedCount(IDS_FIND_ATTACH_YES_MAY_NOT_SHOW, count, {std::to_string(count)});
     }
-    return "Glide2x.dll would attach: yes";
+    return translated(IDS_FIND_ATTACH_YES);
+}
+
+// The no: the first obstacle, and the box it brings.
+std::string attachesNotLine(const Stage& first, const std::string& reason) {
+    if (first.box == nullptr) return translated(IDS_FIND_ATTACH_NO, {reason});
+    return translated(IDS_FIND_ATTACH_NO_BOX, {first.box, reason});
 }
 
 }  // namespace
@@ -63,25 +62,20 @@ FolderFindings findFolderFindings() {
     found.settings = settingsSection(findSettings(found.access));
     found.log = logSection(found.access, found.logObstacle);
 
-    std::vector<Stage> stages = {{found.gameFolderObstacle, nullptr, "this folder's Glide2x.dll"},
-                                 {found.runtimeObstacle, RuntimeFailureBox, "the runtime"},
-                                 {found.logObstacle, LogFailureBox, "the log"}};
+    std::vector<Stage> stages = {{found.gameFolderObstacle, nullptr, IDS_FIND_STILL_AFTER_LIBRARY},
+                                 {found.runtimeObstacle, RuntimeFailureBox, IDS_FIND_STILL_AFTER_RUNTIME},
+                                 {found.logObstacle, LogFailureBox, 0}};
     if (library == GameFolderLibrary::NotThere && runtime.kind == SystemRuntimeKind::ThisLibrary) {
         // The game then loads the system folder's copy of this library
         // itself, which finds no runtime to load: that box comes first, and
         // one fix ends both.
-        stages[0] = {{true, "there is no Glide2x.dll in this folder, so the game would load the system folder's "
-                            "Glide2x.dll, which is a copy of this library, not the real 3dfx Glide 2.x runtime; put "
-                            "the real one back there and extract all files of the release here"},
-                     RuntimeFailureBox,
-                     "the runtime and this folder's Glide2x.dll"};
+        stages[0] = {obstacleBecause([] { return translated(IDS_FIND_REASON_COPY_IN_SYSTEM_FOLDER); }),
+                     RuntimeFailureBox, IDS_FIND_STILL_AFTER_BOTH};
         stages[1].obstacle.found = false;
     } else if (library == GameFolderLibrary::NotThere && runtime.kind == SystemRuntimeKind::NotThere) {
         // No Glide2x.dll anywhere: Windows cannot load the rasterizer, which
         // imports it, and no box of the library's comes first.
-        stages[0].obstacle.reason =
-            "there is no Glide2x.dll in this folder nor in the system folder, so the game finds no Glide "
-            "runtime at all and cannot load its rasterizer; extract all files of the release here";
+        stages[0].obstacle = obstacleBecause([] { return translated(IDS_FIND_REASON_NO_LIBRARY_ANYWHERE); });
     } else if (library == GameFolderLibrary::AnotherRuntime) {
         // Its advice puts a runtime into the system folder, or keeps the
         // one there.
@@ -91,10 +85,7 @@ FolderFindings findFolderFindings() {
     if (runtime.kind == SystemRuntimeKind::NotThere && library != GameFolderLibrary::AnotherRuntime) {
         // A store's release, or a player, may have put a runtime next to the
         // game's .exe, where the release's Glide2x.dll took its place.
-        addLine(found.verdict, "If a Glide runtime was next to the game's .exe before you extracted this release, the "
-                "release's Glide2x.dll has replaced it: install that runtime into the system folder again. A "
-                "store's \"verify files\" puts it back next to the game's .exe, replacing this library: then move "
-                "it into the system folder and extract this release again.");
+        found.verdict.push_back(translated(IDS_FIND_REPLACED_RUNTIME));
     }
     const Stage* first = nullptr;
     for (const Stage& stage : stages) {
@@ -102,19 +93,18 @@ FolderFindings findFolderFindings() {
         if (first == nullptr) {
             first = &stage;
         } else if (stage.box != nullptr) {
-            addLine(found.verdict, "With %s fixed, the game would still show \"%s\", because %s.", first->fixed,
-                    stage.box, stage.obstacle.reason.c_str());
+            found.verdict.push_back(translated(first->stillAfter, {stage.box, stage.obstacle.reason}));
         }
     }
     found.wouldAttach = first == nullptr;
     found.missingEntryPoints = MissingEntryPointsEffect::None;
     if (found.wouldAttach) {
         found.verdict.push_back(attachesLine(runtime.missing, found.missingEntryPoints));
-    } else if (first->box == nullptr) {
-        addLine(found.verdict, "Glide2x.dll would attach: no: %s.", first->obstacle.reason.c_str());
+        MissingEntryPointsEffect same;
+        found.englishVerdict = inEnglish([&] { return attachesLine(runtime.missing, same); });
     } else {
-        addLine(found.verdict, "Glide2x.dll would attach: no: the game would show \"%s\", because %s.", first->box,
-                first->obstacle.reason.c_str());
+        found.verdict.push_back(attachesNotLine(*first, first->obstacle.reason));
+        found.englishVerdict = inEnglish([&] { return attachesNotLine(*first, first->obstacle.englishReason); });
     }
     return found;
 }

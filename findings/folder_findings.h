@@ -9,12 +9,21 @@
 #include <vector>
 
 #include "findings/game_file_access.h"
+#include "findings/translated_text.h"
 
 // Something that would stop Glide2x.dll from starting.
 struct Obstacle {
     bool found;
-    std::string reason;  // why, in the player's words; empty when not found
+    std::string reason;         // why, in the player's words; empty when not found
+    std::string englishReason;  // the same in English, for the verdict's last line
 };
+
+// An obstacle, its reason made by `make` in the chosen language and in
+// English.
+template <class Make>
+Obstacle obstacleBecause(Make make) {
+    return {true, make(), inEnglish(make)};
+}
 
 // One part of the findings: a heading and the lines under it.
 struct FindingsSection {
@@ -40,7 +49,8 @@ struct FolderFindings {
     Obstacle runtimeObstacle;          // "Unable to load old DLL" would come of it
     Obstacle logObstacle;              // "Unable to open logging output file" would
     MissingEntryPointsEffect missingEntryPoints;  // of those the library looks for and the runtime lacks
-    std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ..."
+    std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ...", translated
+    std::string englishVerdict;        // that last line in English, which the checker prints last in every language
     bool wouldAttach;
 };
 

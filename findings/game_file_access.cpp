@@ -8,6 +8,7 @@
 #include "core/log_file.h"
 #include "core/settings.h"
 #include "findings/current_directory.h"
+#include "findings/translated_text.h"
 #include "findings/write_permission.h"
 
 namespace {
@@ -109,7 +110,7 @@ GameFileAccess findGameFileAccess() {
     GameFileAccess access = {false, GameFilePlace::Folder, GameFilePlace::Folder, "", currentDirectory(), L"",
                              logFileName(), L"", false, L"", ""};
     if (access.folder.empty()) {
-        access.cannotSaveBecause = "the path of this folder is unknown";
+        access.cannotSaveBecause = translated(IDS_FIND_FOLDER_PATH_UNKNOWN);
         return access;
     }
     const std::wstring folderFile = fileInFolder(access.folder, SettingsFileNameW);
@@ -143,8 +144,7 @@ GameFileAccess findGameFileAccess() {
     if (access.settingsPlace != GameFilePlace::Folder) {
         access.saveTarget = storedSettings;
         if (storedSettings.empty()) {
-            access.cannotSaveBecause =
-                "Windows does not say where this user's VirtualStore is (LOCALAPPDATA is not set)";
+            access.cannotSaveBecause = translated(IDS_FIND_VIRTUAL_STORE_UNKNOWN);
         }
     }
     return access;

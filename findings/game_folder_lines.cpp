@@ -13,6 +13,7 @@
 #include "findings/sections.h"
 #include "findings/system_folder.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 
 namespace {
 
@@ -21,13 +22,12 @@ const char RasterizerName[] = "rast3dfx.dll";
 
 std::wstring inFolder(const GameFileAccess& access, const char* name) { return fileInFolder(access.folder, utf16(name)); }
 
-// Where another runtime's Glide2x.dll belongs, named as Explorer shows it.
+// Where another runtime's Glide2x.dll belongs, named as Explorer shows it:
+// empty when Windows does not say.
 std::string systemFolderText() {
     const SystemFolder folder = playersSystemFolder();
-    if (folder.path.empty()) return "the system folder";
-    std::string text = "the system folder (" + utf8(folder.path);
-    if (folder.isWow64) text += ", the system folder of 32-bit programs on 64-bit Windows";
-    return text + ")";
+    if (folder.path.empty() || !folder.isWow64) return utf8(folder.path);
+    return translated(IDS_FIND_SYSTEM_FOLDER_WOW64, {utf8(folder.path)});
 }
 
 bool sameBytes(const std::wstring& one, const std::wstring& other) {
@@ -40,76 +40,72 @@ bool sameBytes(const std::wstring& one, const std::wstring& other) {
 // what the system folder already holds: it belongs there, unless the same
 // file is there already.
 std::string anotherRuntimeAdvice(const std::wstring& path, const RuntimeFindings& runtime) {
-    const std::string extract = "extract all files of the release here";
     const std::string systemFolder = systemFolderText();
+    // Each advice names the system folder, with its path where it is known.
+    auto advice = [&systemFolder](UINT there, UINT somewhere, const std::string& name = std::string()) {
+        return translated(systemFolder.empty() ? somewhere : there, {systemFolder, name});
+    };
     switch (runtime.kind) {
         case SystemRuntimeKind::Runtime: {
             if (sameBytes(path, runtime.file)) {
-                return formatted("%s already holds the same file, so delete this one and %s", systemFolder.c_str(),
-                                 extract.c_str());
+                return advice(IDS_FIND_ADVICE_SAME_FILE_THERE, IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE);
             }
-            return formatted("%s holds another runtime, %s: to have the game use this one, move it there in its "
-                             "place, or else delete this one; then %s",
-                             systemFolder.c_str(), runtime.name.c_str(), extract.c_str());
+            const std::string name = runtime.name.empty() ? translated(IDS_FIND_RUNTIME_UNVERSIONED) : runtime.name;
+            return advice(IDS_FIND_ADVICE_OTHER_RUNTIME_THERE, IDS_FIND_ADVICE_OTHER_RUNTIME_SOMEWHERE, name);
         }
         case SystemRuntimeKind::ThisLibrary:
-            return formatted("move it into %s, in place of the copy of this library there, and %s",
-                             systemFolder.c_str(), extract.c_str());
+            return advice(IDS_FIND_ADVICE_COPY_THERE, IDS_FIND_ADVICE_COPY_SOMEWHERE);
         case SystemRuntimeKind::NotThere:
         case SystemRuntimeKind::NoRuntime:
             break;
     }
-    return formatted("move it into %s and %s", systemFolder.c_str(), extract.c_str());
+    return advice(IDS_FIND_ADVICE_MOVE_THERE, IDS_FIND_ADVICE_MOVE_SOMEWHERE);
+}
+
+// An obstacle whose reason is one message without inserts.
+Obstacle obstacleOf(UINT reason) {
+    return obstacleBecause([reason] { return translated(reason); });
 }
 
 void addLibrary(FindingsSection& section, const GameFileAccess& access, const RuntimeFindings& runtime,
                 Obstacle& obstacle, GameFolderLibrary& library) {
-    const std::string extract = "extract all files of the release here";
     const std::wstring path = inFolder(access, LibraryName);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     library = GameFolderLibrary::Unusable;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        addLine(section.lines, "  %s: there, but it is a folder", LibraryName);
-        obstacle = {true, formatted("this folder's %s is a folder, which the game cannot load; move it away and %s",
-                                    LibraryName, extract.c_str())};
+        section.lines.push_back(translated(IDS_FIND_LIBRARY_IS_FOLDER));
+        obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_IS_FOLDER);
         return;
     }
     const DllFile dll = readDllFile(path);
     if (dll.kind == DllFileKind::Unreadable && (dll.readError == ERROR_FILE_NOT_FOUND ||
                                                 dll.readError == ERROR_PATH_NOT_FOUND)) {
         library = GameFolderLibrary::NotThere;
-        addLine(section.lines, "  %s: not there", LibraryName);
-        obstacle = {true, formatted("there is no %s in this folder, so the game would load the runtime in the "
-                                    "system folder directly, and none of these settings would apply; %s",
-                                    LibraryName, extract.c_str())};
+        section.lines.push_back(translated(IDS_FIND_LIBRARY_NOT_THERE));
+        obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_NOT_THERE);
         return;
     }
     if (dll.kind == DllFileKind::Dll32 && identifyLibrary(dll.version).isThisLibrary) {
         library = GameFolderLibrary::ThisLibrary;
-        addLine(section.lines, "  %s: this library, version %s", LibraryName, dll.version.fileVersionText.c_str());
+        section.lines.push_back(translated(IDS_FIND_LIBRARY_THIS, {dll.version.fileVersionText}));
         return;
     }
     switch (dll.kind) {
         case DllFileKind::Unreadable:
-            addLine(section.lines, "  %s: there, but it could not be read (Windows error %lu)", LibraryName,
-                    dll.readError);
-            obstacle = {true, formatted("this folder's %s could not be read; %s", LibraryName, extract.c_str())};
+            section.lines.push_back(translated(IDS_FIND_LIBRARY_UNREADABLE, {std::to_string(dll.readError)}));
+            obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_UNREADABLE);
             return;
         case DllFileKind::NotPeFile:
-            addLine(section.lines, "  %s: there, but it is not a Windows DLL at all", LibraryName);
-            obstacle = {true, formatted("this folder's %s is not a Windows DLL, so the game cannot load it; %s",
-                                        LibraryName, extract.c_str())};
+            section.lines.push_back(translated(IDS_FIND_LIBRARY_NOT_PE));
+            obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_NOT_PE);
             return;
         case DllFileKind::OtherMachine:
-            addLine(section.lines, "  %s: there, but it is %s, not this library", LibraryName,
-                    machineDescription(dll.machine).c_str());
-            obstacle = {true, formatted("this folder's %s is not a 32-bit DLL, so the game cannot load it; %s",
-                                        LibraryName, extract.c_str())};
+            section.lines.push_back(translated(IDS_FIND_LIBRARY_OTHER_MACHINE, {machineDescription(dll.machine)}));
+            obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_OTHER_MACHINE);
             return;
         case DllFileKind::NotDll:
-            addLine(section.lines, "  %s: there, but it is a program, not this library", LibraryName);
-            obstacle = {true, formatted("this folder's %s is a program, not this library; %s", LibraryName,
-                                        extract.c_str())};
+            section.lines.push_back(translated(IDS_FIND_LIBRARY_PROGRAM));
+            obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_PROGRAM);
             return;
         case DllFileKind::Dll32:
             break;
@@ -118,10 +114,10 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, const Ru
     // says to copy it next to the game's .exe: the game loads it, and this
     // library never runs.
     library = GameFolderLibrary::AnotherRuntime;
-    addLine(section.lines, "  %s: another runtime, not this library: %s", LibraryName, dllName(dll.version).c_str());
-    obstacle = {true, formatted("this folder's %s is another Glide runtime, not this library, so the game would "
-                                "load it directly, and none of these settings would apply; %s",
-                                LibraryName, anotherRuntimeAdvice(path, runtime).c_str())};
+    section.lines.push_back(translated(IDS_FIND_LIBRARY_OTHER_RUNTIME, {dllName(dll.version)}));
+    obstacle = obstacleBecause([&path, &runtime] {
+        return translated(IDS_FIND_REASON_LIBRARY_OTHER_RUNTIME, {anotherRuntimeAdvice(path, runtime)});
+    });
 }
 
 }  // namespace
@@ -129,18 +125,15 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, const Ru
 FindingsSection gameFolderSection(const GameFileAccess& access, const RuntimeFindings& runtime, Obstacle& obstacle,
                                   GameFolderLibrary& library) {
     FindingsSection section;
-    section.heading = "The game's folder:";
-    obstacle = {false, ""};
+    section.heading = translated(IDS_FIND_GAME_FOLDER_HEADING);
+    obstacle = {false, "", ""};
     addLibrary(section, access, runtime, obstacle, library);
 
     const DWORD attributes = GetFileAttributesW(inFolder(access, RasterizerName).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        addLine(section.lines, "  %s: there, the game's rasterizer", RasterizerName);
+        section.lines.push_back(translated(IDS_FIND_RASTERIZER_THERE));
     } else {
-        addLine(section.lines,
-                "  %s: not there, so this may not be the game's folder (unless the game keeps its rasterizer "
-                "elsewhere): run this where the game's .exe is",
-                RasterizerName);
+        section.lines.push_back(translated(IDS_FIND_RASTERIZER_NOT_THERE));
     }
 
     addVirtualStoreLines(section.lines, access);

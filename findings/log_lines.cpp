@@ -10,6 +10,7 @@
 #include "core/log_file.h"
 #include "findings/sections.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 
 namespace {
 
@@ -17,11 +18,15 @@ struct LogCheck {
     FindingsSection& section;
     Obstacle& obstacle;
     const std::wstring& path;
-    const char* where;  // "in this folder" or "in your VirtualStore"
+    bool virtualized;  // in your VirtualStore, else in this folder
 
-    void cannotCreate(const std::string& why) {
-        addLine(section.lines, "  %s: cannot be created: %s", LogFileName, why.c_str());
-        obstacle = {true, formatted("%s cannot be created %s: %s", LogFileName, where, why.c_str())};
+    // `why` says it in the chosen language.
+    template <class Why>
+    void cannotCreate(Why why) {
+        section.lines.push_back(translated(IDS_FIND_LOG_CANNOT_CREATE, {LogFileName, why()}));
+        const UINT reason =
+            virtualized ? IDS_FIND_REASON_LOG_CANNOT_CREATE_VIRTUAL_STORE : IDS_FIND_REASON_LOG_CANNOT_CREATE_FOLDER;
+        obstacle = obstacleBecause([reason, &why] { return translated(reason, {LogFileName, why()}); });
     }
 };
 
@@ -29,19 +34,18 @@ std::string describe(DWORD error, bool existing) {
     switch (error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            return "another program has it open (is a copy of the game still running from this folder?)";
+            return translated(IDS_FIND_LOG_OPEN_ELSEWHERE);
         case ERROR_ACCESS_DENIED:
-            return existing ? "Windows does not allow writing to it"
-                            : "this folder cannot be written to (install the game in a folder you can write to)";
+            return translated(existing ? IDS_FIND_LOG_NOT_WRITABLE : IDS_FIND_LOG_FOLDER_NOT_WRITABLE);
         case ERROR_WRITE_PROTECT:
-            return "the disk cannot be written to (a CD, or a write-protected disk)";
+            return translated(IDS_FIND_LOG_WRITE_PROTECTED);
         case ERROR_PATH_NOT_FOUND:
         case ERROR_FILENAME_EXCED_RANGE:
-            return "the path of this folder is too long";
+            return translated(IDS_FIND_LOG_PATH_TOO_LONG);
         case ERROR_DISK_FULL:
-            return "the disk is full";
+            return translated(IDS_FIND_LOG_DISK_FULL);
         default:
-            return formatted("Windows error %lu", error);
+            return translated(IDS_FIND_WINDOWS_ERROR, {std::to_string(error)});
     }
 }
 
@@ -49,29 +53,20 @@ std::string describe(DWORD error, bool existing) {
 // file": every mark the file has, so that the player clears them at once.
 std::string marksOf(DWORD attributes) {
     std::vector<std::string> marks;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) marks.push_back("read-only");
-    if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0) marks.push_back("hidden");
-    if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) marks.push_back("a system file");
-    std::string text;
-    for (size_t i = 0; i < marks.size(); ++i) {
-        if (i > 0) text += i + 1 == marks.size() ? " and " : ", ";
-        text += marks[i];
-    }
-    return text;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) marks.push_back(translated(IDS_FIND_MARK_READ_ONLY));
+    if ((attributes & FILE_ATTRIBUTE_HIDDEN) != 0) marks.push_back(translated(IDS_FIND_MARK_HIDDEN));
+    if ((attributes & FILE_ATTRIBUTE_SYSTEM) != 0) marks.push_back(translated(IDS_FIND_MARK_SYSTEM));
+    return listedNames(marks);
 }
 
-// The one command that clears all three marks, whichever the file has: the
-// file's Properties can clear read-only and hidden, but not system.
-std::string clearingCommand(const LogCheck& check) {
-    if (check.path == utf16(LogFileName)) {
-        return formatted("attrib -r -h -s %s in a command prompt in this folder", LogFileName);
-    }
-    return formatted("attrib -r -h -s \"%s\" in a command prompt", utf8(check.path).c_str());
-}
+// The one command that clears all three marks, whichever the file has, is
+// attrib: the file's Properties can clear read-only and hidden, but not
+// system. In this folder it names the file alone.
+bool namedAlone(const LogCheck& check) { return check.path == utf16(LogFileName); }
 
 void checkExisting(LogCheck& check, DWORD attributes) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        check.cannotCreate("there is a folder of that name here");
+        check.cannotCreate([] { return translated(IDS_FIND_LOG_FOLDER_OF_THAT_NAME); });
         return;
     }
     // Windows never lets a read-only file be emptied; the library creates the
@@ -79,13 +74,16 @@ void checkExisting(LogCheck& check, DWORD attributes) {
     // existing hidden or system file.
     const DWORD marks = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     if ((attributes & marks) != 0) {
-        const std::string command = clearingCommand(check);
-        addLine(check.section.lines, "  %s: cannot be created: the %s of an earlier run is %s, and Windows does not "
-                "let the game replace it", LogFileName, LogFileName, marksOf(attributes).c_str());
-        addLine(check.section.lines, "    Clear its marks with %s, or delete the file.", command.c_str());
-        check.obstacle = {true, formatted("the %s of an earlier run %s is %s; clear its marks with %s, or delete "
-                                          "the file", LogFileName, check.where, marksOf(attributes).c_str(),
-                                          command.c_str())};
+        const std::string path = utf8(check.path);
+        const bool alone = namedAlone(check);
+        check.section.lines.push_back(translated(IDS_FIND_LOG_MARKED, {LogFileName, marksOf(attributes)}));
+        check.section.lines.push_back(alone ? translated(IDS_FIND_LOG_CLEAR_MARKS_HERE, {LogFileName})
+                                            : translated(IDS_FIND_LOG_CLEAR_MARKS_AT, {path}));
+        const UINT reason = alone                ? IDS_FIND_REASON_LOG_MARKED_HERE
+                            : check.virtualized ? IDS_FIND_REASON_LOG_MARKED_VIRTUAL_STORE_AT
+                                                : IDS_FIND_REASON_LOG_MARKED_FOLDER_AT;
+        check.obstacle = obstacleBecause(
+            [reason, attributes, &path] { return translated(reason, {LogFileName, marksOf(attributes), path}); });
         return;
     }
     // The library empties it with the same rights and sharing; opened and
@@ -93,42 +91,39 @@ void checkExisting(LogCheck& check, DWORD attributes) {
     HANDLE file = CreateFileW(check.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        check.cannotCreate(describe(GetLastError(), true));
+        const DWORD error = GetLastError();
+        check.cannotCreate([error] { return describe(error, true); });
         return;
     }
     CloseHandle(file);
-    addLine(check.section.lines, "  %s: there from an earlier run; it can be replaced (it was left as it is)",
-            LogFileName);
+    check.section.lines.push_back(translated(IDS_FIND_LOG_REPLACEABLE, {LogFileName}));
 }
 
 }  // namespace
 
 FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle) {
     FindingsSection section;
-    obstacle = {false, ""};
+    obstacle = {false, "", ""};
     const bool virtualized = access.logPlace != GameFilePlace::Folder;
     if (access.logPath.empty()) {
-        section.heading = formatted("The log, %s:", LogFileName);
-        addLine(section.lines, "  %s: Windows puts it in your VirtualStore, but where that is, it does not say",
-                LogFileName);
+        section.heading = translated(IDS_FIND_LOG_HEADING, {LogFileName});
+        section.lines.push_back(translated(IDS_FIND_LOG_NO_VIRTUAL_STORE, {LogFileName}));
         return section;
     }
     if (access.logPlace == GameFilePlace::Unknown) {
         // Not probed: where the log goes is what could not be found out.
-        section.heading = formatted("The log, %s:", LogFileName);
-        addLine(section.lines, "  %s: in this folder if Windows lets the game write it here, else in your "
-                "VirtualStore; which of the two cannot be found out (%s):", LogFileName, access.unknownBecause.c_str());
+        section.heading = translated(IDS_FIND_LOG_HEADING, {LogFileName});
+        section.lines.push_back(translated(IDS_FIND_LOG_PLACE_UNKNOWN, {LogFileName, access.unknownBecause}));
         addLine(section.lines, "    %s", utf8(access.logPath).c_str());
         return section;
     }
     if (virtualized) {
-        section.heading = formatted("The log, %s, which Windows puts in your VirtualStore:",
-                                    LogFileName);
+        section.heading = translated(IDS_FIND_LOG_HEADING_VIRTUAL_STORE, {LogFileName});
         addLine(section.lines, "  %s", utf8(access.logPath).c_str());
     } else {
-        section.heading = formatted("The log, %s in this folder:", LogFileName);
+        section.heading = translated(IDS_FIND_LOG_HEADING_FOLDER, {LogFileName});
     }
-    LogCheck check = {section, obstacle, access.logPath, virtualized ? "in your VirtualStore" : "in this folder"};
+    LogCheck check = {section, obstacle, access.logPath, virtualized};
     const wchar_t* path = access.logPath.c_str();
 
     DWORD attributes = GetFileAttributesW(path);
@@ -148,14 +143,13 @@ FindingsSection logSection(const GameFileAccess& access, Obstacle& obstacle) {
             checkExisting(check, attributes);
         } else if (virtualized && error == ERROR_PATH_NOT_FOUND) {
             // The game's first write makes the VirtualStore's folders.
-            addLine(section.lines, "  %s: not there yet; Windows creates it, and its folder, when the game starts",
-                    LogFileName);
+            section.lines.push_back(translated(IDS_FIND_LOG_CREATED_AT_START, {LogFileName}));
         } else {
-            check.cannotCreate(describe(error, false));
+            check.cannotCreate([error] { return describe(error, false); });
         }
         return section;
     }
     CloseHandle(file);
-    addLine(section.lines, "  %s: not there yet; it can be created (this check left none behind)", LogFileName);
+    section.lines.push_back(translated(IDS_FIND_LOG_CAN_BE_CREATED, {LogFileName}));
     return section;
 }

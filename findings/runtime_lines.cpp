@@ -14,6 +14,7 @@
 #include "findings/sections.h"
 #include "findings/system_folder.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -22,11 +23,6 @@ const char SystemRuntimeName[] = "Glide2x.dll";
 
 // The longest system directory for which the library can build its path.
 const size_t LongestRuntimeDirectory = PathBufferLength - 1 - 1 - (sizeof SystemRuntimeName - 1);
-
-// "this one" or "these 7".
-std::string thisOrThese(size_t count) {
-    return count == 1 ? "this one" : formatted("these %lu", static_cast<unsigned long>(count));
-}
 
 void addNames(std::vector<std::string>& lines, const std::vector<const char*>& names) {
     for (const char* name : names) addLine(lines, "    %s", name);
@@ -57,53 +53,48 @@ MissingEntryPoints addEntryPoints(std::vector<std::string>& lines, const std::ve
     }
     const unsigned long count = EntryPointCount;
     if (lacking == 0) {
-        addLine(lines, "  It has all %lu Glide entry points the library looks for.", count);
+        lines.push_back(translated(IDS_FIND_HAS_ALL_ENTRY_POINTS, {std::to_string(count)}));
         return missing;
     }
-    addLine(lines, "  It has %lu of the %lu Glide entry points the library looks for; %lu %s missing.",
-            count - static_cast<unsigned long>(lacking), count, static_cast<unsigned long>(lacking),
-            lacking == 1 ? "is" : "are");
-    if (!missing.called.empty()) {
-        const bool one = missing.called.size() == 1;
-        addLine(lines, "  The game's rasterizer calls %s, so %s of the game will not work:",
-                thisOrThese(missing.called.size()).c_str(), one ? "that part" : "those parts");
-        addNames(lines, missing.called);
-    }
-    if (!missing.notCalled.empty()) {
-        const bool one = missing.notCalled.size() == 1;
-        addLine(lines, "  The game's rasterizer does not call %s; other parts of the game may, and then what they ask "
-                "of %s is not done:", thisOrThese(missing.notCalled.size()).c_str(), one ? "it" : "them");
-        addNames(lines, missing.notCalled);
-    }
-    if (!missing.unknown.empty()) {
-        addLine(lines, "  The library still attaches, but whatever the game asks of %s is not done:",
-                thisOrThese(missing.unknown.size()).c_str());
-        addNames(lines, missing.unknown);
+    const unsigned long missingCount = static_cast<unsigned long>(lacking);
+    lines.push_back(translatedCount(IDS_FIND_HAS_SOME_ENTRY_POINTS, missingCount,
+                                    {std::to_string(count - missingCount), std::to_string(count),
+                                     std::to_string(missingCount)}));
+    // Each list under the line that says what its names' lack means.
+    const struct {
+        const std::vector<const char*>& names;
+        UINT meaning;
+    } lists[] = {{missing.called, IDS_FIND_RASTERIZER_CALLS},
+                 {missing.notCalled, IDS_FIND_RASTERIZER_DOES_NOT_CALL},
+                 {missing.unknown, IDS_FIND_STILL_ATTACHES}};
+    for (const auto& list : lists) {
+        if (list.names.empty()) continue;
+        const unsigned long listed = static_cast<unsigned long>(list.names.size());
+        lines.push_back(translatedCount(list.meaning, listed, {std::to_string(listed)}));
+        addNames(lines, list.names);
     }
     if (!missing.notExported.empty()) {
-        const bool one = missing.notExported.size() == 1;
-        addLine(lines, "  Of no matter: %s, which this library does not export, so nothing can reach %s through the "
-                "library.", listedNames(missing.notExported).c_str(), one ? "it" : "them");
+        lines.push_back(translatedCount(IDS_FIND_NOT_EXPORTED, static_cast<unsigned long>(missing.notExported.size()),
+                                        {listedNames(missing.notExported)}));
     }
     return missing;
 }
 
 std::string systemFolderLine(const SystemFolder& folder) {
-    std::string line = "  System folder: " + utf8(folder.path);
-    if (folder.isWow64) line += " (the system folder of 32-bit programs on 64-bit Windows)";
-    return line;
+    return translated(folder.isWow64 ? IDS_FIND_SYSTEM_FOLDER_LINE_WOW64 : IDS_FIND_SYSTEM_FOLDER_LINE,
+                      {utf8(folder.path)});
 }
 
 }  // namespace
 
 FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& obstacle, RuntimeFindings& runtime) {
     FindingsSection section;
-    section.heading = formatted("The Glide runtime, %s in the system folder:", SystemRuntimeName);
+    section.heading = translated(IDS_FIND_RUNTIME_HEADING);
     std::vector<std::string>& lines = section.lines;
-    obstacle = {false, ""};
+    obstacle = {false, "", ""};
     runtime = {SystemRuntimeKind::NoRuntime, L"", "", {}};
-    auto stop = [&obstacle, &section](const std::string& reason) {
-        obstacle = {true, reason};
+    auto stop = [&obstacle, &section](UINT reason, const std::string& insert = std::string()) {
+        obstacle = obstacleBecause([reason, &insert] { return translated(reason, {insert}); });
         return section;
     };
 
@@ -112,10 +103,9 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     // The library's own rule for building the runtime's path.
     char libraryPath[PathBufferLength];
     if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {
-        addLine(lines, "  Its path is too long (%lu characters; at most %lu fit), so %s cannot be found there.",
-                static_cast<unsigned long>(folder.path.size()),
-                static_cast<unsigned long>(LongestRuntimeDirectory), SystemRuntimeName);
-        return stop("the path of the system folder is too long");
+        lines.push_back(translated(IDS_FIND_SYSTEM_PATH_TOO_LONG,
+                                   {std::to_string(folder.path.size()), std::to_string(LongestRuntimeDirectory)}));
+        return stop(IDS_FIND_REASON_SYSTEM_PATH_TOO_LONG);
     }
     const std::wstring file = folder.path + L"\\" + utf16(SystemRuntimeName);
     const std::string directory = utf8(folder.path);
@@ -124,36 +114,32 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         runtime.kind = SystemRuntimeKind::NotThere;
-        addLine(lines, "  %s: not there", SystemRuntimeName);
-        return stop("there is no " + std::string(SystemRuntimeName) + " in the system folder (" + directory +
-                    "); the real 3dfx Glide 2.x runtime must be installed there");
+        lines.push_back(translated(IDS_FIND_RUNTIME_NOT_THERE));
+        return stop(IDS_FIND_REASON_RUNTIME_NOT_THERE, directory);
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        addLine(lines, "  %s: there, but it is a folder", SystemRuntimeName);
-        return stop("the system folder's " + std::string(SystemRuntimeName) + " is a folder, not the runtime");
+        lines.push_back(translated(IDS_FIND_RUNTIME_IS_FOLDER));
+        return stop(IDS_FIND_REASON_RUNTIME_IS_FOLDER);
     }
 
     const DllFile dll = readDllFile(file);
     switch (dll.kind) {
         case DllFileKind::Unreadable:
-            addLine(lines, "  %s: there, but it could not be read (Windows error %lu)", SystemRuntimeName,
-                    dll.readError);
-            return stop("the system folder's " + std::string(SystemRuntimeName) + " could not be read");
+            lines.push_back(translated(IDS_FIND_RUNTIME_UNREADABLE, {std::to_string(dll.readError)}));
+            return stop(IDS_FIND_REASON_RUNTIME_UNREADABLE);
         case DllFileKind::NotPeFile:
-            addLine(lines, "  %s: there, but it is not a Windows DLL at all", SystemRuntimeName);
-            return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a Windows DLL");
+            lines.push_back(translated(IDS_FIND_RUNTIME_NOT_PE));
+            return stop(IDS_FIND_REASON_RUNTIME_NOT_PE);
         case DllFileKind::OtherMachine:
-            addLine(lines, "  %s: there, but it is %s; the game needs a 32-bit DLL", SystemRuntimeName,
-                    machineDescription(dll.machine).c_str());
-            return stop("the system folder's " + std::string(SystemRuntimeName) + " is not a 32-bit DLL");
+            lines.push_back(translated(IDS_FIND_RUNTIME_OTHER_MACHINE, {machineDescription(dll.machine)}));
+            return stop(IDS_FIND_REASON_RUNTIME_OTHER_MACHINE);
         case DllFileKind::NotDll:
             // Windows loads a program like a DLL, without starting it: the
             // library would attach, and find none of its entry points.
-            addLine(lines, "  %s: there, but it is a 32-bit program, not a DLL: Windows can still load it, but it is "
-                    "no Glide runtime", SystemRuntimeName);
+            lines.push_back(translated(IDS_FIND_RUNTIME_PROGRAM));
             break;
         case DllFileKind::Dll32:
-            addLine(lines, "  %s: there, a 32-bit DLL", SystemRuntimeName);
+            lines.push_back(translated(IDS_FIND_RUNTIME_DLL));
             break;
     }
 
@@ -162,14 +148,13 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     const LibraryIdentity identity = identifyLibrary(dll.version);
     if (identity.isThisLibrary) {
         runtime.kind = SystemRuntimeKind::ThisLibrary;
-        addLine(lines, "  It is a copy of this library, not the real runtime: %s.", identity.how.c_str());
-        return stop("the system folder's " + std::string(SystemRuntimeName) +
-                    " is a copy of this library, not the real 3dfx Glide 2.x runtime; put the real one back there");
+        lines.push_back(translated(IDS_FIND_RUNTIME_IS_COPY, {identity.how}));
+        return stop(IDS_FIND_REASON_RUNTIME_IS_COPY);
     }
-    addLine(lines, "  It is not a copy of this library.");
+    lines.push_back(translated(IDS_FIND_RUNTIME_NOT_COPY));
     if (dll.kind == DllFileKind::Dll32) {
         runtime.kind = SystemRuntimeKind::Runtime;
-        runtime.name = dll.version.found ? dllName(dll.version) : "one without version information";
+        runtime.name = dll.version.found ? dllName(dll.version) : "";  // else said as the advice's language has it
         // Which runtime it is: the first thing to know when the game does not
         // look right. A program in its place is no runtime at all.
         const std::vector<std::string> version = runtimeVersionLines(dll.version);

@@ -1,6 +1,7 @@
 #include "findings/runtime_version.h"
 
 #include <stdio.h>
+#include "findings/translated_text.h"
 
 namespace {
 
@@ -70,10 +71,10 @@ bool onlyVendorWords(const std::string& text, bool& namesGlide) {
 }  // namespace
 
 std::string dllName(const VersionInfo& version) {
-    if (!version.found) return "no version information";
+    if (!version.found) return translated(IDS_FIND_NO_VERSION_INFORMATION);
     const std::string product = !version.productName.empty()       ? version.productName
                                 : !version.fileDescription.empty() ? version.fileDescription
-                                                                   : "unnamed";
+                                                                   : translated(IDS_FIND_UNNAMED);
     const std::string number = !version.productVersionText.empty() ? version.productVersionText
                                : !version.fileVersionText.empty()  ? version.fileVersionText
                                : version.hasFixedInfo              ? fixedVersionText(version.fileVersion)
@@ -85,7 +86,7 @@ std::string dllName(const VersionInfo& version) {
     return line;
 }
 
-std::string runtimeLine(const VersionInfo& version) { return "Runtime: " + dllName(version); }
+std::string runtimeLine(const VersionInfo& version) { return translated(IDS_FIND_RUNTIME_LINE, {dllName(version)}); }
 
 bool isOriginalVoodooRuntime(const VersionInfo& version) {
     if (!version.found || folded(version.companyName).compare(0, 15, "3dfxinteractive") != 0) return false;
@@ -99,8 +100,8 @@ bool isOriginalVoodooRuntime(const VersionInfo& version) {
 std::vector<std::string> runtimeVersionLines(const VersionInfo& version) {
     std::vector<std::string> lines = {"  " + runtimeLine(version)};
     if (isOriginalVoodooRuntime(version)) {
-        lines.push_back("  This is the original 3dfx runtime: it needs a 3dfx Voodoo card.");
-        lines.push_back("  On a PC without one, replace it with a Glide runtime made for modern graphics cards.");
+        lines.push_back(translated(IDS_FIND_ORIGINAL_RUNTIME));
+        lines.push_back(translated(IDS_FIND_REPLACE_ORIGINAL_RUNTIME));
     }
     return lines;
 }

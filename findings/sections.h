@@ -31,7 +31,7 @@ struct MissingEntryPoints {
 struct RuntimeFindings {
     SystemRuntimeKind kind;
     std::wstring file;  // the system folder's Glide2x.dll; empty when its path is too long
-    std::string name;   // for a Runtime: its dllName
+    std::string name;   // for a Runtime: its dllName; empty when it has no version information
     MissingEntryPoints missing;
 };
 

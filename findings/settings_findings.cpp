@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "findings/text.h"
+#include "findings/translated_text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -84,12 +85,15 @@ void readKeyNames(const wchar_t* path, SettingsFindings& found) {
     }
 }
 
-// "Resolution" or, when the text is not plainly that number,
-// "Resolution="7 px" is read as 7; ".
-std::string readAs(const char* key, const KeyReading& reading) {
-    if (reading.text == std::to_string(reading.value)) return "";
-    return formatted("%s=\"%s\" is read as %ld; ", key, reading.text.c_str(), static_cast<long>(reading.value));
+// A note on a key, after "Resolution="7 px" is read as 7; " when the text
+// is not plainly that number.
+std::string readAs(const char* key, const KeyReading& reading, const std::string& note) {
+    const std::string number = std::to_string(reading.value);
+    if (reading.text == number) return note;
+    return translated(IDS_FIND_NOTE_READ_AS, {key, reading.text, number, note});
 }
+
+bool readAsSomethingElse(const KeyReading& reading) { return reading.text != std::to_string(reading.value); }
 
 // The key's own spelling of a repeated key, for the note.
 const char* settingName(const std::string& key) {
@@ -112,18 +116,15 @@ const KeyReading* readingOf(const SettingsFindings& found, const std::string& ke
 void addFileNotes(SettingsFindings& found) {
     std::vector<std::string>& notes = found.fileNotes;
     if (found.repeatedSection) {
-        notes.push_back(formatted("%s has a second [%s] heading: the library reads only what stands under the first.",
-                                  SettingsFileName, SettingsSection));
+        notes.push_back(translated(IDS_FIND_NOTE_SECOND_SECTION, {SettingsFileName, SettingsSection}));
     }
     for (const std::string& key : found.repeatedKeys) {
         const KeyReading* reading = readingOf(found, key);
-        notes.push_back(formatted("%s gives %s more than once under [%s]: the library reads the first, %s=%s.",
-                                  SettingsFileName, settingName(key), SettingsSection, settingName(key),
-                                  reading != nullptr ? reading->text.c_str() : ""));
+        notes.push_back(translated(IDS_FIND_NOTE_REPEATED_KEY, {SettingsFileName, settingName(key), SettingsSection,
+                                                                reading != nullptr ? reading->text : ""}));
     }
     for (const std::string& key : found.unknownKeys) {
-        notes.push_back(formatted("%s has \"%s\" under [%s], which is not a setting (check its spelling).",
-                                  SettingsFileName, key.c_str(), SettingsSection));
+        notes.push_back(translated(IDS_FIND_NOTE_UNKNOWN_KEY, {SettingsFileName, key, SettingsSection}));
     }
 }
 
@@ -131,51 +132,47 @@ void addValueNotes(SettingsFindings& found) {
     std::vector<std::string>& notes = found.notes;
     const std::string defaults = resolutionText(DefaultResolution);
     const KeyReading& override = found.overrideKey;
+    const std::string overrideValue = std::to_string(override.value);
     if (override.set && (override.value != 0 && override.value != 1)) {
-        notes.push_back(formatted("%s%s=%ld: only 1 turns it on, so the library takes it as off.",
-                                  readAs(OverrideKey, override).c_str(), OverrideKey, static_cast<long>(override.value)));
-    } else if (override.set && !readAs(OverrideKey, override).empty()) {
-        notes.push_back(readAs(OverrideKey, override) + "the library takes it as " + (override.value == 1 ? "on." : "off."));
+        notes.push_back(readAs(OverrideKey, override,
+                               translated(IDS_FIND_NOTE_OVERRIDE_ONLY_ONE, {OverrideKey, overrideValue})));
+    } else if (override.set && readAsSomethingElse(override)) {
+        notes.push_back(readAs(OverrideKey, override,
+                               translated(override.value == 1 ? IDS_FIND_NOTE_TAKEN_AS_ON
+                                                              : IDS_FIND_NOTE_TAKEN_AS_OFF)));
     }
     const KeyReading& resolution = found.resolution;
     if (resolution.set && acceptedResolution(resolution.value) == nullptr) {
-        notes.push_back(formatted("%s%s=%ld is not accepted; the library uses %s.", readAs(ResolutionKey, resolution).c_str(),
-                                  ResolutionKey, static_cast<long>(resolution.value), defaults.c_str()));
-    } else if (resolution.set && !readAs(ResolutionKey, resolution).empty()) {
-        notes.push_back(readAs(ResolutionKey, resolution) + "the library uses " + resolutionText(resolution.value) + ".");
+        notes.push_back(readAs(ResolutionKey, resolution,
+                               translated(IDS_FIND_NOTE_RESOLUTION_NOT_ACCEPTED,
+                                          {ResolutionKey, std::to_string(resolution.value), defaults})));
+    } else if (resolution.set && readAsSomethingElse(resolution)) {
+        notes.push_back(readAs(ResolutionKey, resolution,
+                               translated(IDS_FIND_NOTE_LIBRARY_USES, {resolutionText(resolution.value)})));
     }
     const KeyReading& mirror = found.mirrorFrequency;
     if (mirror.set && mirror.value < 0) {
-        notes.push_back(formatted("%s%s=%ld counts as %lu: practically no partial read-back passes.",
-                                  readAs(MirrorFrequencyKey, mirror).c_str(), MirrorFrequencyKey,
-                                  static_cast<long>(mirror.value), static_cast<unsigned long>(mirror.value)));
-    } else if (mirror.set && !readAs(MirrorFrequencyKey, mirror).empty()) {
-        notes.push_back(formatted("%sthe library uses %ld.", readAs(MirrorFrequencyKey, mirror).c_str(),
-                                  static_cast<long>(mirror.value)));
+        notes.push_back(readAs(MirrorFrequencyKey, mirror,
+                               translated(IDS_FIND_NOTE_MIRROR_COUNTS_AS,
+                                          {MirrorFrequencyKey, std::to_string(mirror.value),
+                                           std::to_string(static_cast<unsigned long>(mirror.value))})));
+    } else if (mirror.set && readAsSomethingElse(mirror)) {
+        notes.push_back(readAs(MirrorFrequencyKey, mirror,
+                               translated(IDS_FIND_NOTE_LIBRARY_USES, {std::to_string(mirror.value)})));
     }
     const KeyReading& limit = found.frameRateLimit;
     if (limit.set && limit.value != 0 && acceptedFrameRateLimit(limit.value) == 0) {
-        notes.push_back(formatted("%s%s=%ld is not a rate from %ld to %ld, so the library takes it as off.",
-                                  readAs(FrameRateLimitKey, limit).c_str(), FrameRateLimitKey,
-                                  static_cast<long>(limit.value), static_cast<long>(LowestFrameRateLimit),
-                                  static_cast<long>(HighestFrameRateLimit)));
-    } else if (limit.set && !readAs(FrameRateLimitKey, limit).empty()) {
-        notes.push_back(readAs(FrameRateLimitKey, limit) +
-                        (limit.value == 0 ? std::string("the library takes it as off.")
-                                          : formatted("the library allows at most %ld frame%s a second.",
-                                                      static_cast<long>(limit.value), limit.value == 1 ? "" : "s")));
-    }
-}
-
-std::string openErrorText(unsigned long error) {
-    switch (error) {
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return "another program has " + std::string(SettingsFileName) + " open";
-        case ERROR_ACCESS_DENIED:
-            return "Windows does not let " + std::string(SettingsFileName) + " be read (no right to read it)";
-        default:
-            return formatted("%s cannot be opened (Windows error %lu)", SettingsFileName, error);
+        notes.push_back(readAs(FrameRateLimitKey, limit,
+                               translated(IDS_FIND_NOTE_NOT_A_RATE,
+                                          {FrameRateLimitKey, std::to_string(limit.value),
+                                           std::to_string(static_cast<long>(LowestFrameRateLimit)),
+                                           std::to_string(static_cast<long>(HighestFrameRateLimit))})));
+    } else if (limit.set && readAsSomethingElse(limit)) {
+        notes.push_back(readAs(FrameRateLimitKey, limit,
+                               limit.value == 0 ? translated(IDS_FIND_NOTE_TAKEN_AS_OFF)
+                                                : translatedCount(IDS_FIND_NOTE_AT_MOST,
+                                                                  static_cast<unsigned long>(limit.value),
+                                                                  {std::to_string(limit.value)})));
     }
 }
 
@@ -184,28 +181,25 @@ void addNotes(SettingsFindings& found) {
     switch (found.file) {
         case SettingsFileState::Unreadable:
             if (found.folderLength > longestSettingsDirectory()) {
-                notes.push_back(formatted("The path of this folder is too long for %s (%lu characters, at most "
-                                          "%lu fit): the library uses every default.",
-                                          SettingsFileName, static_cast<unsigned long>(found.folderLength),
-                                          static_cast<unsigned long>(longestSettingsDirectory())));
+                notes.push_back(translated(IDS_FIND_NOTE_PATH_TOO_LONG,
+                                           {SettingsFileName, std::to_string(found.folderLength),
+                                            std::to_string(longestSettingsDirectory())}));
             } else {
-                notes.push_back(formatted("The path of this folder is unknown, so %s is not read: the library "
-                                          "uses every default.",
-                                          SettingsFileName));
+                notes.push_back(translated(IDS_FIND_NOTE_PATH_UNKNOWN, {SettingsFileName}));
             }
             return;
-        case SettingsFileState::CannotOpen: {
-            std::string note = openErrorText(found.openError) + ": while it does, the library uses every default.";
-            if (found.openError != ERROR_SHARING_VIOLATION && found.openError != ERROR_LOCK_VIOLATION) {
-                note = openErrorText(found.openError) + ": the library uses every default.";
+        case SettingsFileState::CannotOpen:
+            if (found.openError == ERROR_SHARING_VIOLATION || found.openError == ERROR_LOCK_VIOLATION) {
+                notes.push_back(translated(IDS_FIND_NOTE_OPEN_ELSEWHERE, {SettingsFileName}));
+            } else if (found.openError == ERROR_ACCESS_DENIED) {
+                notes.push_back(translated(IDS_FIND_NOTE_NO_RIGHT, {SettingsFileName}));
+            } else {
+                notes.push_back(
+                    translated(IDS_FIND_NOTE_CANNOT_OPEN, {SettingsFileName, std::to_string(found.openError)}));
             }
-            note[0] = static_cast<char>(toupper(static_cast<unsigned char>(note[0])));
-            notes.push_back(note);
             return;
-        }
         case SettingsFileState::NoSection:
-            notes.push_back(formatted("%s has no [%s] heading: the library uses every default.", SettingsFileName,
-                                      SettingsSection));
+            notes.push_back(translated(IDS_FIND_NOTE_NO_SECTION, {SettingsFileName, SettingsSection}));
             return;
         case SettingsFileState::Missing:
             return;

@@ -5,6 +5,7 @@
 
 #include "findings/sections.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 #include "platform/glide_types.h"
 
 namespace {
@@ -14,15 +15,23 @@ namespace {
 std::string found(const char* key, const KeyReading& reading) {
     const std::string number = std::to_string(reading.value);
     if (reading.text == number) return std::string(key) + " = " + number;
-    return std::string(key) + " = \"" + reading.text + "\" (read as " + number + ")";
+    return translated(IDS_FIND_KEY_READ_AS, {key, reading.text, number});
 }
 
 // "8 (800 x 600)".
 std::string size(int32_t code) { return std::to_string(code) + " (" + resolutionText(code) + ")"; }
 
+// A key the file does not give (or that was not read): the default is used.
+std::string defaultLine(const char* key, bool read, const std::string& used) {
+    return translated(read ? IDS_FIND_NOT_SET_USED : IDS_FIND_NOT_READ_USED, {key, used});
+}
+std::string defaultLine(const char* key, bool read, const std::string& used, const std::string& meaning) {
+    return translated(read ? IDS_FIND_NOT_SET_USED_MEANS : IDS_FIND_NOT_READ_USED_MEANS, {key, used, meaning});
+}
+
 // The accepted codes, as the library's own table answers them, a few a line.
 void addAcceptedCodes(std::vector<std::string>& lines) {
-    std::string line = "    (accepted:";
+    std::string line = translated(IDS_FIND_ACCEPTED_CODES);
     for (int32_t code = GR_RESOLUTION_320x200; code <= GR_RESOLUTION_400x300; ++code) {
         if (acceptedResolution(code) == nullptr) continue;
         const std::string item = " " + size(code) + ",";
@@ -36,87 +45,80 @@ void addAcceptedCodes(std::vector<std::string>& lines) {
     lines.push_back(line);
 }
 
-void addOverride(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+// `read`: whether the file was read; a key it lacks is then "not set".
+void addOverride(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
     const KeyReading& reading = settings.overrideKey;
     const bool on = settings.inEffect.overrideEnabled == 1;
-    const char* state = on ? "the override is on" : "the override is off";
+    const std::string state = translated(on ? IDS_FIND_OVERRIDE_ON : IDS_FIND_OVERRIDE_OFF);
     if (!reading.set) {
-        addLine(lines, "  %s: %s, %d is used: %s", OverrideKey, unread, static_cast<int>(DefaultOverride), state);
+        lines.push_back(defaultLine(OverrideKey, read, std::to_string(static_cast<int>(DefaultOverride)), state));
     } else if (reading.value == 1 || reading.value == 0) {
-        addLine(lines, "  %s: %s", found(OverrideKey, reading).c_str(), state);
+        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(OverrideKey, reading), state}));
     } else {
-        addLine(lines, "  %s: only 1 turns it on, so %s", found(OverrideKey, reading).c_str(), state);
+        lines.push_back(translated(IDS_FIND_OVERRIDE_ONLY_ONE, {found(OverrideKey, reading)}));
     }
-    if (on) {
-        addLine(lines, "    (one window at the Resolution below; closing it only clears the screen)");
-    } else {
-        addLine(lines, "    (the game's own resolution; closing its window really closes it)");
-    }
+    lines.push_back(translated(on ? IDS_FIND_OVERRIDE_ON_MEANS : IDS_FIND_OVERRIDE_OFF_MEANS));
 }
 
-void addResolution(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+void addResolution(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
     const KeyReading& reading = settings.resolution;
     if (settings.inEffect.overrideEnabled != 1) {
-        addLine(lines, "  %s: not read, the override is off", ResolutionKey);
+        lines.push_back(translated(IDS_FIND_RESOLUTION_NOT_READ, {ResolutionKey}));
         return;
     }
     const std::string inEffect = size(settings.inEffect.resolutionCode);
     if (!reading.set) {
-        addLine(lines, "  %s: %s, %s is used", ResolutionKey, unread, inEffect.c_str());
+        lines.push_back(defaultLine(ResolutionKey, read, inEffect));
     } else if (acceptedResolution(reading.value) != nullptr) {
-        addLine(lines, "  %s: %s", found(ResolutionKey, reading).c_str(),
-                resolutionText(settings.inEffect.resolutionCode).c_str());
+        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(ResolutionKey, reading),
+                                                        resolutionText(settings.inEffect.resolutionCode)}));
     } else {
-        addLine(lines, "  %s: not an accepted code, %s is used", found(ResolutionKey, reading).c_str(),
-                inEffect.c_str());
+        lines.push_back(translated(IDS_FIND_RESOLUTION_NOT_ACCEPTED, {found(ResolutionKey, reading), inEffect}));
         addAcceptedCodes(lines);
     }
 }
 
-void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
     const KeyReading& reading = settings.mirrorFrequency;
     // The library compares its 32-bit count of partial read-backs with it.
     const uint32_t n = static_cast<uint32_t>(settings.inEffect.mirrorFrequency);
     std::string meaning;
     if (n == 1) {
-        meaning = "every partial read-back passes";
+        meaning = translated(IDS_FIND_MIRROR_ALL_PASS);
     } else if (n == 0) {
         // 0 is reached only when the count wraps around, after 2^32.
-        meaning = "practically none pass (only one partial read-back in 4294967296)";
+        meaning = translated(IDS_FIND_MIRROR_NONE_PASS);
     } else {
-        meaning = formatted("one partial read-back in %lu passes, the other %lu %s skipped",
-                            static_cast<unsigned long>(n), static_cast<unsigned long>(n - 1), n == 2 ? "is" : "are");
+        meaning = translatedCount(IDS_FIND_MIRROR_ONE_IN, n - 1, {std::to_string(n), std::to_string(n - 1)});
     }
     if (!reading.set) {
-        addLine(lines, "  %s: %s, %d is used: %s", MirrorFrequencyKey, unread,
-                static_cast<int>(DefaultMirrorFrequency), meaning.c_str());
+        const std::string used = std::to_string(static_cast<int>(DefaultMirrorFrequency));
+        lines.push_back(defaultLine(MirrorFrequencyKey, read, used, meaning));
     } else if (reading.value < 0) {
-        addLine(lines, "  %s: counts as %lu, so practically none pass", found(MirrorFrequencyKey, reading).c_str(),
-                static_cast<unsigned long>(n));
+        lines.push_back(translated(IDS_FIND_MIRROR_COUNTS_AS, {found(MirrorFrequencyKey, reading), std::to_string(n)}));
     } else {
-        addLine(lines, "  %s: %s", found(MirrorFrequencyKey, reading).c_str(), meaning.c_str());
+        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(MirrorFrequencyKey, reading), meaning}));
     }
-    if (n == 1) {
-        addLine(lines, "    (and then the game's read-backs go straight to the runtime)");
-    } else {
-        addLine(lines, "    (full-height read-backs, and those 50 pixels wide or less, always pass)");
-    }
+    lines.push_back(translated(n == 1 ? IDS_FIND_MIRROR_ALL_MEANS : IDS_FIND_MIRROR_SOME_MEANS));
 }
 
-void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& settings, const char* unread) {
+void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
     const KeyReading& reading = settings.frameRateLimit;
     const int32_t limit = settings.inEffect.frameRateLimit;
     const std::string meaning =
-        limit == 0 ? std::string("off, no limit on the frame rate")
-                   : formatted("at most %ld frame%s a second", static_cast<long>(limit), limit == 1 ? "" : "s");
+        limit == 0 ? translated(IDS_FIND_FRAME_RATE_OFF)
+                   : translatedCount(IDS_FIND_FRAME_RATE_AT_MOST, static_cast<unsigned long>(limit),
+                                     {std::to_string(limit)});
     if (!reading.set) {
-        addLine(lines, "  %s: %s, %d is used: %s", FrameRateLimitKey, unread, static_cast<int>(DefaultFrameRateLimit),
-                meaning.c_str());
+        const std::string used = std::to_string(static_cast<int>(DefaultFrameRateLimit));
+        lines.push_back(defaultLine(FrameRateLimitKey, read, used, meaning));
     } else if (reading.value != 0 && acceptedFrameRateLimit(reading.value) == 0) {
-        addLine(lines, "  %s: not a rate from %ld to %ld, so it is off", found(FrameRateLimitKey, reading).c_str(),
-                static_cast<long>(LowestFrameRateLimit), static_cast<long>(HighestFrameRateLimit));
+        lines.push_back(translated(IDS_FIND_FRAME_RATE_NOT_A_RATE,
+                                   {found(FrameRateLimitKey, reading),
+                                    std::to_string(static_cast<long>(LowestFrameRateLimit)),
+                                    std::to_string(static_cast<long>(HighestFrameRateLimit))}));
     } else {
-        addLine(lines, "  %s: %s", found(FrameRateLimitKey, reading).c_str(), meaning.c_str());
+        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(FrameRateLimitKey, reading), meaning}));
     }
 }
 
@@ -126,57 +128,50 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
     FindingsSection section;
     std::vector<std::string>& lines = section.lines;
     if (settings.fromVirtualStore) {
-        section.heading = formatted("Settings, from the %s in your VirtualStore, which the game reads first:",
-                                    SettingsFileName);
-        addLine(lines, "  %s", settings.path.c_str());
+        section.heading = translated(IDS_FIND_SETTINGS_HEADING_VIRTUAL_STORE, {SettingsFileName});
+        lines.push_back("  " + settings.path);
     } else {
-        section.heading = formatted("Settings, from %s in this folder:", SettingsFileName);
+        section.heading = translated(IDS_FIND_SETTINGS_HEADING, {SettingsFileName});
     }
-    const char* unread = "not set";
+    bool read = true;
     switch (settings.file) {
         case SettingsFileState::Unreadable:
             if (settings.folderLength > longestSettingsDirectory()) {
-                addLine(lines,
-                        "  %s: not read, the path of this folder is too long (%lu characters, at most %lu fit), "
-                        "so every setting takes its default",
-                        SettingsFileName, static_cast<unsigned long>(settings.folderLength),
-                        static_cast<unsigned long>(longestSettingsDirectory()));
+                lines.push_back(translated(IDS_FIND_SETTINGS_PATH_TOO_LONG,
+                                           {SettingsFileName, std::to_string(settings.folderLength),
+                                            std::to_string(longestSettingsDirectory())}));
             } else {
-                addLine(lines, "  %s: not read, the path of this folder is unknown, so every setting takes its default",
-                        SettingsFileName);
+                lines.push_back(translated(IDS_FIND_SETTINGS_PATH_UNKNOWN, {SettingsFileName}));
             }
-            unread = "not read";
+            read = false;
             break;
         case SettingsFileState::Missing:
-            addLine(lines, "  %s: not found, so every setting takes its default", SettingsFileName);
+            lines.push_back(translated(IDS_FIND_SETTINGS_NOT_FOUND, {SettingsFileName}));
             break;
         case SettingsFileState::CannotOpen:
             if (settings.openError == ERROR_SHARING_VIOLATION || settings.openError == ERROR_LOCK_VIOLATION) {
-                addLine(lines, "  %s: found, but another program has it open: while it does, every setting takes "
-                        "its default", SettingsFileName);
+                lines.push_back(translated(IDS_FIND_SETTINGS_OPEN_ELSEWHERE, {SettingsFileName}));
             } else if (settings.openError == ERROR_ACCESS_DENIED) {
-                addLine(lines, "  %s: found, but Windows does not let it be read (no right to read it), so every "
-                        "setting takes its default", SettingsFileName);
+                lines.push_back(translated(IDS_FIND_SETTINGS_NO_RIGHT, {SettingsFileName}));
             } else {
-                addLine(lines, "  %s: found, but it cannot be opened (Windows error %lu), so every setting takes "
-                        "its default", SettingsFileName, settings.openError);
+                lines.push_back(
+                    translated(IDS_FIND_SETTINGS_CANNOT_OPEN, {SettingsFileName, std::to_string(settings.openError)}));
             }
-            unread = "not read";
+            read = false;
             break;
         case SettingsFileState::NoSection:
-            addLine(lines, "  %s: found, but it has no [%s] heading, so every setting takes its default",
-                    SettingsFileName, SettingsSection);
+            lines.push_back(translated(IDS_FIND_SETTINGS_NO_SECTION, {SettingsFileName, SettingsSection}));
             break;
         case SettingsFileState::Found:
-            addLine(lines, "  %s: found", SettingsFileName);
+            lines.push_back(translated(IDS_FIND_SETTINGS_FOUND, {SettingsFileName}));
             // What the file says about itself: a second heading, a key given
             // twice, a misspelt key.
             for (const std::string& note : settings.fileNotes) lines.push_back("  " + note);
             break;
     }
-    addOverride(lines, settings, unread);
-    addResolution(lines, settings, unread);
-    addMirrorFrequency(lines, settings, unread);
-    addFrameRateLimit(lines, settings, unread);
+    addOverride(lines, settings, read);
+    addResolution(lines, settings, read);
+    addMirrorFrequency(lines, settings, read);
+    addFrameRateLimit(lines, settings, read);
     return section;
 }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "findings/translated_text.h"
+
 std::string utf8(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return "";
@@ -61,13 +63,20 @@ void addLine(std::vector<std::string>& lines, const char* format, ...) {
     }
 }
 
-std::string listedNames(const std::vector<const char*>& names) {
+std::string listedNames(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
+        if (i == 0) {
+            text = names[i];
+        } else {
+            text = translated(i + 1 == names.size() ? IDS_FIND_LIST_PAIR : IDS_FIND_LIST_MORE, {text, names[i]});
+        }
     }
     return text;
+}
+
+std::string listedNames(const std::vector<const char*>& names) {
+    return listedNames(std::vector<std::string>(names.begin(), names.end()));
 }
 
 size_t columnsOf(const std::string& text) {

@@ -38,7 +38,8 @@ enum : size_t { ConsoleColumns = 79 };
 // Columns are counted in characters, not bytes.
 std::vector<std::string> wrappedLines(const std::string& line, size_t columns = ConsoleColumns);
 
-// "a", "a and b", "a, b and c".
+// "a", "a and b", "a, b and c", in the chosen language.
+std::string listedNames(const std::vector<std::string>& names);
 std::string listedNames(const std::vector<const char*>& names);
 
 // The characters of UTF-8 text.

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "findings/language.h"
 #include "texts/text_ids.h"
 
 // UTF-8, for the findings and the checker.
@@ -24,3 +25,14 @@ std::string translatedCount(UINT message, unsigned long count, std::initializer_
 // UTF-16, for the window.
 std::wstring wideTranslated(UINT message, std::initializer_list<std::wstring> inserts = {});
 std::wstring wideTranslatedCount(UINT message, unsigned long count, std::initializer_list<std::wstring> inserts = {});
+
+// What `make` says in English, whatever the chosen language: for the
+// checker's last line, which players quote and scripts read as it is.
+template <class Make>
+std::string inEnglish(Make make) {
+    const Language& chosen = currentLanguage();
+    useLanguage(englishLanguage());
+    std::string text = make();
+    useLanguage(chosen);
+    return text;
+}

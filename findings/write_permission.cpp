@@ -4,25 +4,33 @@
 
 #include "findings/current_directory.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 
 namespace {
 
-WriteCheck unknown(DWORD error, const char* doing, const std::wstring& what) {
-    return {WriteAnswer::Unknown, formatted("Windows error %lu %s %s", error, doing, utf8(what).c_str())};
+// `message` names a file, `folderMessage` this folder (`named` empty).
+WriteCheck unknown(DWORD error, UINT message, UINT folderMessage, const std::wstring& named) {
+    const std::string number = std::to_string(error);
+    return {WriteAnswer::Unknown,
+            named.empty() ? translated(folderMessage, {number}) : translated(message, {number, utf8(named)})};
 }
 
 // The descriptor of `path` as AccessCheck needs it: owner, group and DACL.
+// `named`: the file's name, or empty for this folder.
 WriteCheck checkPath(HANDLE token, const std::wstring& path, const std::wstring& named, DWORD desiredAccess) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const DWORD error =
         GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
                               OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                               nullptr, nullptr, nullptr, nullptr, &descriptor);
-    if (error != ERROR_SUCCESS) return unknown(error, "reading the permissions of", named);
+    if (error != ERROR_SUCCESS) {
+        return unknown(error, IDS_FIND_ERROR_READING_PERMISSIONS, IDS_FIND_ERROR_READING_FOLDER_PERMISSIONS, named);
+    }
     const WriteAnswer answer = checkAccess(token, descriptor, desiredAccess);
     const DWORD checkError = GetLastError();
     LocalFree(descriptor);
-    if (answer == WriteAnswer::Unknown) return unknown(checkError, "checking the permissions of", named);
+    if (answer == WriteAnswer::Unknown) return unknown(checkError, IDS_FIND_ERROR_CHECKING_PERMISSIONS, IDS_FIND_ERROR_CHECKING_FOLDER_PERMISSIONS,
+                                                           named);
     return {answer, ""};
 }
 
@@ -72,13 +80,15 @@ WriteAnswer checkAccess(HANDLE token, PSECURITY_DESCRIPTOR descriptor, DWORD des
 }
 
 WriteCheck checkMayWrite(HANDLE token, const std::wstring& folder, const std::wstring& name) {
-    if (token == nullptr) return {WriteAnswer::Unknown, "the token the game would run with could not be made"};
+    if (token == nullptr) return {WriteAnswer::Unknown, translated(IDS_FIND_NO_GAME_TOKEN)};
     const std::wstring path = fileInFolder(folder, name);
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
         // The game opens it with GENERIC_WRITE, also to replace it.
         return checkPath(token, path, name, GENERIC_WRITE);
     }
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return unknown(error, "looking into", L"this folder");
-    return checkPath(token, folder, L"this folder", FILE_ADD_FILE);
+    if (error != ERROR_FILE_NOT_FOUND) {
+        return unknown(error, IDS_FIND_ERROR_LOOKING_INTO_FOLDER, IDS_FIND_ERROR_LOOKING_INTO_FOLDER, L"");
+    }
+    return checkPath(token, folder, L"", FILE_ADD_FILE);
 }

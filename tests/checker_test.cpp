@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/settings.h"
 #include "findings/folder_findings.h"
+#include "findings/language.h"
 #include "findings/text.h"
+#include "findings/translated_text.h"
 #include "glide2x_version.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/file_permissions.h"
@@ -584,6 +587,87 @@ INSTANTIATE_TEST_SUITE_P(
                        {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerMissing}},
         GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}}),
     [](const testing::TestParamInfo<GameFolderCase>& info) { return std::string(info.param.name); });
+
+// The same folders in every language: every line fits the console, the
+// translated verdict comes right above the English one, and the English one
+// is the last line, as players quote it and scripts read it.
+struct FolderLanguage {
+    const char* name;
+    const wchar_t* tag;
+};
+
+const FolderLanguage EveryFolderLanguage[] = {
+    {"English", L"en"},   {"German", L"de"},  {"French", L"fr"},  {"Spanish", L"es"},
+    {"Italian", L"it"},   {"Polish", L"pl"},  {"Russian", L"ru"}, {"Hungarian", L"hu"},
+    {"BrazilianPortuguese", L"pt-BR"}, {"Pseudo", PseudoLanguageTag},
+};
+
+// A text in a language, whatever the test's own language is.
+std::string inLanguage(const wchar_t* tag, std::string (*text)()) {
+    const Language& before = currentLanguage();
+    useLanguage(languageOfTag(tag));
+    std::string said = text();
+    useLanguage(before);
+    return said;
+}
+
+// A folder, and its verdict in the language in effect.
+struct TranslatedFolderCase {
+    const char* name;
+    void (*prepare)();
+    std::string (*verdict)();
+};
+
+std::string attachesVerdict() { return translated(IDS_FIND_ATTACH_YES); }
+std::string noLibraryVerdict() {
+    return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_NOT_THERE)});
+}
+std::string sixtyFourBitVerdict() {
+    return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_MACHINE)});
+}
+
+const TranslatedFolderCase TranslatedFolders[] = {
+    {"ThisLibrary", libraryAndRasterizer, attachesVerdict},
+    {"NoGlide2xDll", rasterizerOnly, noLibraryVerdict},
+    {"SixtyFourBitDll", sixtyFourBitHere, sixtyFourBitVerdict},
+};
+
+class CheckerGameFolderInLanguage
+    : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
+
+TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) {
+    const FolderLanguage& language = std::get<0>(GetParam());
+    const TranslatedFolderCase& c = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+    const bool pseudo = lstrcmpW(language.tag, PseudoLanguageTag) == 0;
+
+    ProgramRun run = runBuildProgram(pseudo ? "glide2x-check-pseudo.exe" : "glide2x-check.exe",
+                                     "/lang:" + utf8(language.tag));
+    ASSERT_FALSE(run.hung);
+    expectEveryLineFitsTheConsole(run);
+    const std::vector<std::string> lines = joinedWrappedLines(run.lines);
+    ASSERT_GE(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines.back(), inLanguage(L"en", c.verdict)) << run.output;
+    const std::string above = lines[lines.size() - 2];
+    if (lstrcmpW(language.tag, L"en") == 0) {
+        EXPECT_FALSE(startsWith(above, "Glide2x.dll would attach:")) << run.output;
+    } else {
+        EXPECT_EQ(above, inLanguage(language.tag, c.verdict)) << run.output;
+    }
+    // The game's folder is named in the language too.
+    const std::string heading =
+        inLanguage(language.tag, [] { return translated(IDS_FIND_GAME_FOLDER_HEADING); });
+    EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CheckerGameFolderInLanguage,
+    testing::Combine(testing::ValuesIn(EveryFolderLanguage), testing::ValuesIn(TranslatedFolders)),
+    [](const testing::TestParamInfo<std::tuple<FolderLanguage, TranslatedFolderCase>>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 std::string systemFolder() {
     char system[MAX_PATH];
