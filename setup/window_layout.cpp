@@ -238,7 +238,11 @@ void layOutSettingsWindow(HWND dialog) {
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
     const int roomWidth = work.right - work.left - frameWidth;
-    const int roomHeight = work.bottom - work.top - frameHeight;
+    // Never taller than a 1024 x 768 screen at this DPI, however large the
+    // screen: long texts (some languages run 40 % longer than English) then
+    // shrink the details box, which scrolls, rather than grow the window.
+    const int smallScreenHeight = MulDiv(768, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    const int roomHeight = std::min<int>(work.bottom - work.top, smallScreenHeight) - frameHeight;
 
     // 330 dialog units, which grow with the font and the DPI; never wider
     // than the screen. Every text wraps within it, the findings' sentences
