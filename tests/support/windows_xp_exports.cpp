@@ -54,7 +54,7 @@ const WindowsXpExport windowsXpExportList[] = {
     {"kernel32.dll", "LeaveCriticalSection"}, {"kernel32.dll", "LoadLibraryA"},
     {"kernel32.dll", "LoadLibraryExW"}, {"kernel32.dll", "LoadLibraryW"},
     {"kernel32.dll", "LoadResource"}, {"kernel32.dll", "LocalFree"},
-    {"kernel32.dll", "LockResource"}, {"kernel32.dll", "MoveFileExW"},
+    {"kernel32.dll", "LockResource"}, {"kernel32.dll", "MoveFileExW"}, {"kernel32.dll", "MulDiv"},
     {"kernel32.dll", "MultiByteToWideChar"}, {"kernel32.dll", "OpenProcess"},
     {"kernel32.dll", "OutputDebugStringA"}, {"kernel32.dll", "QueryPerformanceCounter"},
     {"kernel32.dll", "QueryPerformanceFrequency"}, {"kernel32.dll", "RaiseException"},
