@@ -49,6 +49,21 @@ struct Measure {
     }
 };
 
+// A device context of the window's with its own font, to measure in; each
+// start has its stop.
+Measure startMeasuring(HWND dialog, HGDIOBJ& oldFont) {
+    HDC dc = GetDC(dialog);
+    oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    return Measure{dc, metrics.tmHeight};
+}
+
+void stopMeasuring(HWND dialog, const Measure& measure, HGDIOBJ oldFont) {
+    SelectObject(measure.dc, oldFont);
+    ReleaseDC(dialog, measure.dc);
+}
+
 void place(HWND dialog, int id, int x, int y, int width, int height) {
     SetWindowPos(GetDlgItem(dialog, id), nullptr, x, y, std::max(width, 0), std::max(height, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -219,12 +234,8 @@ int detailsLinesNeeded(HWND dialog) { return editLines(GetDlgItem(dialog, IDC_FI
 }  // namespace
 
 void layOutSettingsWindow(HWND dialog) {
-    HDC dc = GetDC(dialog);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
-    const Measure measure = {dc, metrics.tmHeight};
+    HGDIOBJ oldFont;
+    const Measure measure = startMeasuring(dialog, oldFont);
     const Units du = {dialog};
 
     // The work area of the window's monitor, less the frame and title bar.
@@ -241,7 +252,7 @@ void layOutSettingsWindow(HWND dialog) {
     // Never taller than a 1024 x 768 screen at this DPI, however large the
     // screen: long texts (some languages run 40 % longer than English) then
     // shrink the details box, which scrolls, rather than grow the window.
-    const int smallScreenHeight = MulDiv(768, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    const int smallScreenHeight = MulDiv(768, GetDeviceCaps(measure.dc, LOGPIXELSY), 96);
     const int roomHeight = std::min<int>(work.bottom - work.top, smallScreenHeight) - frameHeight;
 
     // 330 dialog units, which grow with the font and the DPI; never wider
@@ -268,8 +279,7 @@ void layOutSettingsWindow(HWND dialog) {
         caps.notesLines = std::max(2, notesLines - fewerNotes);
         height = layOut(dialog, measure, du, width, caps);
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(dialog, dc);
+    stopMeasuring(dialog, measure, oldFont);
 
     // Centred on the work area, as it opened, and never beyond it.
     RECT placed;
@@ -284,12 +294,8 @@ void layOutSettingsWindow(HWND dialog) {
 }
 
 void layOutQuestionWindow(HWND dialog, const int* buttonIds, int buttonCount) {
-    HDC dc = GetDC(dialog);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
-    const Measure measure = {dc, metrics.tmHeight};
+    HGDIOBJ oldFont;
+    const Measure measure = startMeasuring(dialog, oldFont);
     const Units du = {dialog};
     const int margin = du.x(7), marginY = du.y(7), gap = du.x(4);
 
@@ -343,8 +349,7 @@ void layOutQuestionWindow(HWND dialog, const int* buttonIds, int buttonCount) {
         }
     }
     const int height = (inARow ? y + buttonHeight : y - du.y(3)) + marginY;
-    SelectObject(dc, oldFont);
-    ReleaseDC(dialog, dc);
+    stopMeasuring(dialog, measure, oldFont);
 
     // Centred on the window that asks, and within the work area.
     RECT over = work;
