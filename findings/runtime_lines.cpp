@@ -80,9 +80,11 @@ MissingEntryPoints addEntryPoints(std::vector<std::string>& lines, const std::ve
     return missing;
 }
 
-std::string systemFolderLine(const SystemFolder& folder) {
-    return translated(folder.isWow64 ? IDS_FIND_SYSTEM_FOLDER_LINE_WOW64 : IDS_FIND_SYSTEM_FOLDER_LINE,
-                      {utf8(folder.path)});
+// The path on a line of its own, and on 64-bit Windows what it is on the
+// next: a path runs to the end of its line, so nothing may follow it there.
+void addSystemFolderLines(std::vector<std::string>& lines, const SystemFolder& folder) {
+    lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_LINE, {utf8(folder.path)}));
+    if (folder.isWow64) lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_WOW64_NOTE));
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     };
 
     const SystemFolder folder = playersSystemFolder();
-    lines.push_back(systemFolderLine(folder));
+    addSystemFolderLines(lines, folder);
     // The library's own rule for building the runtime's path.
     char libraryPath[PathBufferLength];
     if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "findings/text.h"
 #include "setup/resource.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/file_permissions.h"
@@ -45,7 +46,13 @@ TEST(Wow64, TheCheckerNamesSysWow64AsTheSystemFolder) {
         return l.compare(0, 16, "  System folder:") == 0;
     });
     ASSERT_NE(line, run.lines.end()) << run.output;
-    EXPECT_TRUE(namesSysWow64(*line)) << *line;
+    ASSERT_NE(line + 1, run.lines.end()) << run.output;
+    // The path alone on its line, so that nothing runs on behind it past
+    // the console's width; what it is, on the next.
+    EXPECT_NE(lowered(*line).find("syswow64"), std::string::npos) << run.output;
+    EXPECT_LE(columnsOf(*line), static_cast<size_t>(ConsoleColumns)) << run.output;
+    EXPECT_TRUE(namesSysWow64(*line + *(line + 1))) << run.output;
+    EXPECT_EQ(*(line + 1), "    (the system folder of 32-bit programs on 64-bit Windows)") << run.output;
     EXPECT_EQ(run.lines.back(), "Glide2x.dll would attach: yes") << run.output;
 }
 
@@ -59,7 +66,8 @@ TEST(Wow64, TheWindowNamesSysWow64AsTheSystemFolder) {
     const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
     const size_t start = findings.find("  System folder:");
     ASSERT_NE(start, std::string::npos) << findings;
-    EXPECT_TRUE(namesSysWow64(findings.substr(start, findings.find('\r', start) - start))) << findings;
+    const size_t end = findings.find('\r', findings.find('\r', start) + 1);
+    EXPECT_TRUE(namesSysWow64(findings.substr(start, end - start))) << findings;
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
 }
 
