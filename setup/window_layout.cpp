@@ -228,6 +228,31 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     return y;
 }
 
+// The work area of the monitor a window stands on, and the frame and title
+// bar its client area must leave room for.
+struct Room {
+    RECT work;        // the monitor's work area, less the taskbar
+    int frameWidth;   // the frame's width, both sides together
+    int frameHeight;  // the title bar and the frame, top and bottom together
+    int width;        // the widest client area that fits in the work area
+};
+
+Room roomOn(HWND dialog, HWND onMonitorOf) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(onMonitorOf, MONITOR_DEFAULTTONEAREST), &monitor);
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    Room room;
+    room.work = monitor.rcWork;
+    room.frameWidth = frame.right - frame.left;
+    room.frameHeight = frame.bottom - frame.top;
+    room.width = room.work.right - room.work.left - room.frameWidth;
+    return room;
+}
+
 // Lines of the details box's text at the box's present width.
 int detailsLinesNeeded(HWND dialog) { return editLines(GetDlgItem(dialog, IDC_FINDINGS)); }
 
@@ -238,17 +263,9 @@ void layOutSettingsWindow(HWND dialog) {
     const Measure measure = startMeasuring(dialog, oldFont);
     const Units du = {dialog};
 
-    // The work area of the window's monitor, less the frame and title bar.
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
-    RECT frame = {0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    const int roomWidth = work.right - work.left - frameWidth;
+    const Room room = roomOn(dialog, dialog);
+    const RECT work = room.work;
+    const int frameWidth = room.frameWidth, frameHeight = room.frameHeight, roomWidth = room.width;
     // Never taller than a 1024 x 768 screen at this DPI, however large the
     // screen: long texts (some languages run 40 % longer than English) then
     // shrink the details box, which scrolls, rather than grow the window.
@@ -300,16 +317,9 @@ void layOutQuestionWindow(HWND dialog, const int* buttonIds, int buttonCount) {
     const int margin = du.x(7), marginY = du.y(7), gap = du.x(4);
 
     HWND owner = GetWindow(dialog, GW_OWNER);
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
-    const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
-    RECT frame = {0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    const int roomWidth = work.right - work.left - frameWidth;
+    const Room room = roomOn(dialog, owner != nullptr ? owner : dialog);
+    const RECT work = room.work;
+    const int frameWidth = room.frameWidth, frameHeight = room.frameHeight, roomWidth = room.width;
 
     // The buttons: each as wide as its label needs, at least Windows' 50
     // units; in a row, or one under the other where the row is too wide.
