@@ -302,7 +302,6 @@ bool isUtf16(const std::string& file) {
     return startsWithBytes(file, "\xFF\xFE", 2) || startsWithBytes(file, "\xFE\xFF", 2);
 }
 
-
 template <typename Char>
 bool findValue(const std::basic_string<Char>& text, size_t bodyStart, int key, std::string* value) {
     const std::vector<Line> lines = linesOf(text, bodyStart);
