@@ -50,7 +50,8 @@ std::string anotherRuntimeAdvice(const std::wstring& path, const RuntimeFindings
             if (sameBytes(path, runtime.file)) {
                 return advice(IDS_FIND_ADVICE_SAME_FILE_THERE, IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE);
             }
-            const std::string name = runtime.name.empty() ? translated(IDS_FIND_RUNTIME_UNVERSIONED) : runtime.name;
+            const std::string name =
+                runtime.version.found ? dllName(runtime.version) : translated(IDS_FIND_RUNTIME_UNVERSIONED);
             return advice(IDS_FIND_ADVICE_OTHER_RUNTIME_THERE, IDS_FIND_ADVICE_OTHER_RUNTIME_SOMEWHERE, name);
         }
         case SystemRuntimeKind::ThisLibrary:

@@ -94,7 +94,7 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     section.heading = translated(IDS_FIND_RUNTIME_HEADING);
     std::vector<std::string>& lines = section.lines;
     obstacle = {false, "", ""};
-    runtime = {SystemRuntimeKind::NoRuntime, L"", "", {}};
+    runtime = {SystemRuntimeKind::NoRuntime, L"", readVersionInfo(nullptr, 0), {}};
     auto stop = [&obstacle, &section](UINT reason, const std::string& insert = std::string()) {
         obstacle = obstacleBecause([reason, &insert] { return translated(reason, {insert}); });
         return section;
@@ -156,7 +156,7 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
     lines.push_back(translated(IDS_FIND_RUNTIME_NOT_COPY));
     if (dll.kind == DllFileKind::Dll32) {
         runtime.kind = SystemRuntimeKind::Runtime;
-        runtime.name = dll.version.found ? dllName(dll.version) : "";  // else said as the advice's language has it
+        runtime.version = dll.version;
         // Which runtime it is: the first thing to know when the game does not
         // look right. A program in its place is no runtime at all.
         const std::vector<std::string> version = runtimeVersionLines(dll.version);

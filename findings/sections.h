@@ -10,6 +10,7 @@
 #include "findings/game_file_access.h"
 #include "findings/rasterizer_imports.h"
 #include "findings/settings_findings.h"
+#include "findings/version_info.h"
 
 // What the system folder holds as Glide2x.dll.
 enum class SystemRuntimeKind {
@@ -31,7 +32,9 @@ struct MissingEntryPoints {
 struct RuntimeFindings {
     SystemRuntimeKind kind;
     std::wstring file;  // the system folder's Glide2x.dll; empty when its path is too long
-    std::string name;   // for a Runtime: its dllName; empty when it has no version information
+    // For a Runtime: its version information, named (dllName) where a line
+    // speaks of it, in that line's language.
+    VersionInfo version;
     MissingEntryPoints missing;
 };
 

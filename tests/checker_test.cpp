@@ -725,6 +725,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "extract all files of the release here."}),
     [](const testing::TestParamInfo<AdviceCase>& info) { return std::string(info.param.name); });
 
+// The system folder's runtime is named in each verdict's own language: the
+// English last line says "unnamed" of a runtime without a product name,
+// also when the checker speaks another language.
+TEST(Checker, NamesTheSystemFoldersRuntimeInEachVerdictsLanguage) {
+    ASSERT_NO_FATAL_FAILURE(installRuntime("unnamed"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
+
+    const ProgramRun run = runBuildProgram("glide2x-check.exe", "/lang:de");
+    ASSERT_FALSE(run.hung);
+    const std::vector<std::string> lines = joinedWrappedLines(run.lines);
+    ASSERT_GE(lines.size(), 2u) << run.output;
+    std::string advice =
+        "the system folder (%s) holds another runtime, unnamed 2.1 (Maker Labs): to have the game use this one, "
+        "move it there in its place, or else delete this one; then extract all files of the release here.";
+    advice.replace(advice.find("%s"), 2, systemFolder());
+    EXPECT_EQ(lines.back(), AnotherRuntimeHere + advice) << run.output;
+    const std::string germanName = inLanguage(L"de", [] { return translated(IDS_FIND_UNNAMED); });
+    ASSERT_NE(germanName, "unnamed");
+    EXPECT_NE(lines[lines.size() - 2].find(germanName + " 2.1 (Maker Labs)"), std::string::npos) << run.output;
+}
+
 // Without this library in the folder, what the runtime and the log would
 // still bring is said after it.
 TEST(Checker, NamesWhatWouldStillFailOnceTheFolderIsRight) {
