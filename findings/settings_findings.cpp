@@ -6,6 +6,7 @@
 #include <ctype.h>
 #include <windows.h>
 
+#include "findings/open_errors.h"
 #include "findings/text.h"
 #include "findings/translated_text.h"
 #include "platform/paths.h"
@@ -189,7 +190,7 @@ void addNotes(SettingsFindings& found) {
             }
             return;
         case SettingsFileState::CannotOpen:
-            if (found.openError == ERROR_SHARING_VIOLATION || found.openError == ERROR_LOCK_VIOLATION) {
+            if (isHeldOpenError(found.openError)) {
                 notes.push_back(translated(IDS_FIND_NOTE_OPEN_ELSEWHERE, {SettingsFileName}));
             } else if (found.openError == ERROR_ACCESS_DENIED) {
                 notes.push_back(translated(IDS_FIND_NOTE_NO_RIGHT, {SettingsFileName}));

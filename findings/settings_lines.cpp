@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "findings/sections.h"
+#include "findings/open_errors.h"
 #include "findings/text.h"
 #include "findings/translated_text.h"
 #include "platform/glide_types.h"
@@ -149,7 +150,7 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
             lines.push_back(translated(IDS_FIND_SETTINGS_NOT_FOUND, {SettingsFileName}));
             break;
         case SettingsFileState::CannotOpen:
-            if (settings.openError == ERROR_SHARING_VIOLATION || settings.openError == ERROR_LOCK_VIOLATION) {
+            if (isHeldOpenError(settings.openError)) {
                 lines.push_back(translated(IDS_FIND_SETTINGS_OPEN_ELSEWHERE, {SettingsFileName}));
             } else if (settings.openError == ERROR_ACCESS_DENIED) {
                 lines.push_back(translated(IDS_FIND_SETTINGS_NO_RIGHT, {SettingsFileName}));

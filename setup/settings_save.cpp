@@ -4,13 +4,12 @@
 
 #include "core/settings.h"
 #include "findings/language.h"
+#include "findings/open_errors.h"
 #include "findings/translated_text.h"
 #include "setup/file_replace.h"
 #include "setup/sample_settings.h"
 
 namespace {
-
-bool isHeldOpenError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 bool isMissingError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 

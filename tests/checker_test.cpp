@@ -326,6 +326,21 @@ const char OfNoMatterTwo[] =
 const char PartialLacksEight[] = "  It has 124 of the 132 Glide entry points the library looks for; 8 are missing.";
 const char LacksTwo[] = "  It has 130 of the 132 Glide entry points the library looks for; 2 are missing.";
 
+// A rasterizer that also calls grDrawTriangle, which "partial" lacks, by
+// name or by ordinal: the loader binds both to the same export.
+const char CallsDrawTriangleVerdict[] =
+    "Glide2x.dll would attach: yes, but the runtime lacks _grDrawTriangle@12, which the game's rasterizer calls, so "
+    "that part of the game will not work";
+std::vector<std::string> callsDrawTriangleLines() {
+    return {PartialLacksEight,
+            "  The game's rasterizer calls this one, so that part of the game will not work:",
+            "    _grDrawTriangle@12",
+            "  The game's rasterizer does not call these 6; other parts of the game may, and then what they ask of "
+            "them is not done:",
+            "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
+            "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rasterizers, CheckerMissingEntryPoints,
     testing::Values(
@@ -341,30 +356,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "ask of them is not done:",
                      "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", OfNoMatterPartial},
                     MissingEntryPointsEffect::PartsWillNotWork},
-        MissingCase{"RasterizerCallsOneByName", "partial", "triangles",
-                    "Glide2x.dll would attach: yes, but the runtime lacks _grDrawTriangle@12, which the game's "
-                    "rasterizer calls, so that part of the game will not work",
-                    {PartialLacksEight,
-                     "  The game's rasterizer calls this one, so that part of the game will not work:",
-                     "    _grDrawTriangle@12",
-                     "  The game's rasterizer does not call these 6; other parts of the game may, and then what they "
-                     "ask of them is not done:",
-                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
-                     "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
-                    MissingEntryPointsEffect::PartsWillNotWork},
+        MissingCase{"RasterizerCallsOneByName", "partial", "triangles", CallsDrawTriangleVerdict,
+                    callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
         // The loader binds an import by ordinal to the library's export of
         // that ordinal.
-        MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal",
-                    "Glide2x.dll would attach: yes, but the runtime lacks _grDrawTriangle@12, which the game's "
-                    "rasterizer calls, so that part of the game will not work",
-                    {PartialLacksEight,
-                     "  The game's rasterizer calls this one, so that part of the game will not work:",
-                     "    _grDrawTriangle@12",
-                     "  The game's rasterizer does not call these 6; other parts of the game may, and then what they "
-                     "ask of them is not done:",
-                     "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
-                     "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
-                    MissingEntryPointsEffect::PartsWillNotWork},
+        MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal", CallsDrawTriangleVerdict,
+                    callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
         MissingCase{"RasterizerCallsNone", "partial", "plain", Yes,
                     {PartialLacksEight, RasterizerCallsNone, "    _ConvertAndDownloadRle@64",
                      "    _grBufferNumPending@0", "    _grDrawTriangle@12", "    _grLfbReadRegion@28",

@@ -20,6 +20,22 @@
 
 namespace {
 
+// A new, empty folder of this name under Program Files (here Program Files
+// (x86)), made the current directory; `store` is where Windows would put
+// the game's virtualized files of it, removed.
+void enterNewProgramFilesFolder(const std::string& name, std::string* folder, std::string* store) {
+    char programFiles[MAX_PATH] = "";
+    char localAppData[MAX_PATH] = "";
+    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
+    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
+    *folder = std::string(programFiles) + "\\" + name;
+    *store = std::string(localAppData) + "\\VirtualStore" + folder->substr(2);
+    removeTreeWithPermissions(*folder);
+    removeDirectoryTree(*store);
+    ASSERT_TRUE(CreateDirectoryA(folder->c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder->c_str()));
+}
+
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(tolower(c)); });
     return text;
@@ -105,17 +121,9 @@ TEST(Wow64, TheWindowShowsTheGameFoldersFindingsFirst) {
 // stands in for one), the window shows the VirtualStore's Glide.ini, which
 // the game reads first, and says where the log goes.
 TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
-    char programFiles[MAX_PATH] = "";
-    char localAppData[MAX_PATH] = "";
-    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
-    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
-    EXPECT_NE(std::string(programFiles).find("(x86)"), std::string::npos) << programFiles;
-    const std::string folder = std::string(programFiles) + "\\Glide2x window test";
-    const std::string store = std::string(localAppData) + "\\VirtualStore" + (programFiles + 2) + "\\Glide2x window test";
-    removeTreeWithPermissions(folder);
-    removeDirectoryTree(store);
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    std::string folder, store;
+    ASSERT_NO_FATAL_FAILURE(enterNewProgramFilesFolder("Glide2x window test", &folder, &store));
+    EXPECT_NE(folder.find("(x86)"), std::string::npos) << folder;
     putGameFilesHere();
     writeGlideIni("[Glide]\r\nResolution=8\r\n");
     for (size_t at = store.find('\\'); at != std::string::npos; at = store.find('\\', at + 1)) {
@@ -172,17 +180,8 @@ class Wow64VirtualizedSave : public testing::TestWithParam<VirtualizedSaveCase> 
 
 TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     const VirtualizedSaveCase& c = GetParam();
-    char programFiles[MAX_PATH] = "";
-    char localAppData[MAX_PATH] = "";
-    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
-    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
-    const std::string relative = std::string(programFiles + 2) + "\\Glide2x save test " + c.name;
-    const std::string folder = std::string(programFiles) + "\\Glide2x save test " + c.name;
-    const std::string store = std::string(localAppData) + "\\VirtualStore" + relative;
-    removeTreeWithPermissions(folder);
-    removeDirectoryTree(store);
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    std::string folder, store;
+    ASSERT_NO_FATAL_FAILURE(enterNewProgramFilesFolder(std::string("Glide2x save test ") + c.name, &folder, &store));
     putGameFilesHere();
     writeGlideIni(FoldersOwnFile);
     if (c.storedFile != nullptr) {
@@ -263,16 +262,7 @@ protected:
 
 TEST_P(Wow64StoreSave, TheWindowSavesWhereTheGameReads) {
     const StoreSaveCase& c = GetParam();
-    char programFiles[MAX_PATH] = "";
-    char localAppData[MAX_PATH] = "";
-    ASSERT_NE(GetEnvironmentVariableA("ProgramFiles", programFiles, MAX_PATH), 0u);
-    ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
-    folder = std::string(programFiles) + "\\Glide2x store save " + c.name;
-    store = std::string(localAppData) + "\\VirtualStore" + (folder.c_str() + 2);
-    removeTreeWithPermissions(folder);
-    removeDirectoryTree(store);
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    ASSERT_NO_FATAL_FAILURE(enterNewProgramFilesFolder(std::string("Glide2x store save ") + c.name, &folder, &store));
     putGameFilesHere();
     writeGlideIni(FoldersOwnFile);
     ASSERT_TRUE(setPermissions(folder, UsersFullControl));
