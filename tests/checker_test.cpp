@@ -362,6 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
         // that ordinal.
         MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal", CallsDrawTriangleVerdict,
                     callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
+        // The loader adds ".dll" to an import's name without an extension.
+        MissingCase{"RasterizerImportsGlide2xWithoutTheExtension", "partial", "extensionless",
+                    CallsDrawTriangleVerdict, callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
         MissingCase{"RasterizerCallsNone", "partial", "plain", Yes,
                     {PartialLacksEight, RasterizerCallsNone, "    _ConvertAndDownloadRle@64",
                      "    _grBufferNumPending@0", "    _grDrawTriangle@12", "    _grLfbReadRegion@28",
