@@ -1,6 +1,7 @@
 // A stand-in for the game's rasterizer as the checker reads it: a DLL that
 // imports a chosen few Glide entry points from "Glide2x.dll" and does nothing
-// else. Each variant of the build adds one import, by name or by ordinal.
+// else. Each variant of the build adds one import, by name or by ordinal, or
+// takes them from "GLIDE2X", without the extension.
 #include <stdint.h>
 
 #define GLIDE_IMPORT extern "C" __declspec(dllimport)

@@ -362,6 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
         // that ordinal.
         MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal", CallsDrawTriangleVerdict,
                     callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
+        // The loader adds ".dll" to an import's name without an extension.
+        MissingCase{"RasterizerImportsGlide2xWithoutTheExtension", "partial", "extensionless",
+                    CallsDrawTriangleVerdict, callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
         MissingCase{"RasterizerCallsNone", "partial", "plain", Yes,
                     {PartialLacksEight, RasterizerCallsNone, "    _ConvertAndDownloadRle@64",
                      "    _grBufferNumPending@0", "    _grDrawTriangle@12", "    _grLfbReadRegion@28",
@@ -434,7 +437,29 @@ TEST(Checker, ARuntimeWithUndecoratedNamesOnlyLacksEveryEntryPoint) {
     EXPECT_EQ(missing.back(), "_guTexSource@4");
 }
 
-// Files that are no 32-bit DLL, put in the runtime's place.
+// A copy of a build's DLL whose optional header is `extra` bytes longer
+// than the standard one, as some packers write it: the section table moves
+// down into the headers' slack. Empty when the headers have no room for it.
+std::string withLongerOptionalHeader(const std::string& file, uint16_t extra) {
+    std::string dll = readWholeFile(file);
+    const uint32_t header = *reinterpret_cast<const uint32_t*>(&dll[0x3C]);
+    const uint16_t sections = *reinterpret_cast<const uint16_t*>(&dll[header + 6]);
+    const uint16_t optionalSize = *reinterpret_cast<const uint16_t*>(&dll[header + 20]);
+    const uint32_t headersSize = *reinterpret_cast<const uint32_t*>(&dll[header + 24 + 60]);
+    const size_t table = header + 24 + optionalSize, tableSize = sections * sizeof(IMAGE_SECTION_HEADER);
+    if (table + extra + tableSize > headersSize ||
+        dll.compare(table + tableSize, extra, std::string(extra, '\0')) != 0) {
+        return "";
+    }
+    dll.insert(table, extra, '\0');
+    dll.erase(table + extra + tableSize, extra);
+    const uint16_t longer = static_cast<uint16_t>(optionalSize + extra);
+    dll[header + 20] = static_cast<char>(longer & 0xFF);
+    dll[header + 21] = static_cast<char>(longer >> 8);
+    return dll;
+}
+
+// Files that are no 32-bit DLL, put in the runtime's place, and one that is.
 TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
     struct Case {
         const char* what;
@@ -449,6 +474,9 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
     const uint32_t header = *reinterpret_cast<const uint32_t*>(&wide[0x3C]);
     wide[header + 4] = static_cast<char>(0x64);
     wide[header + 5] = static_cast<char>(0x86);
+    const std::string longerOptionalHeader =
+        withLongerOptionalHeader(buildDirectory() + "\\standin\\full\\Glide2x.dll", 32);
+    ASSERT_FALSE(longerOptionalHeader.empty()) << "the stand-in's headers have no room for a longer optional header";
     const Case cases[] = {
         {"text", "This is not a DLL.\r\n", 1, NoRuntime, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
         // Loaded all the same, like a DLL without any Glide entry point.
@@ -456,6 +484,9 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
          "  Glide2x.dll: there, but it is a 32-bit program, not a DLL: Windows can still load it, but it is no Glide "
          "runtime"},
         {"64-bit", wide, 1, NoRuntime, "  Glide2x.dll: there, but it is a 64-bit file; the game needs a 32-bit DLL"},
+        // A 32-bit DLL all the same, its sections found after the longer header.
+        {"longer optional header", longerOptionalHeader, 0, Yes,
+         "  It has all 132 Glide entry points the library looks for."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -55,6 +55,20 @@ TEST_P(FramePacingAloneWaits, PaceFiftyFastSwapsAtTheLimit) {
     }
 }
 
+// Each way sleeps through most of each period rather than spin: a wait that
+// spins keeps a core busy, and its pacing looks just as right. A busy machine
+// only makes sleeps wake later, so there are fewer of them, not more.
+TEST_P(FramePacingAloneWaits, SleepThroughThePeriodsRatherThanSpin) {
+    ASSERT_TRUE(startFramePacingAt(100, fakeSwapAddress(), GetParam().ways));
+    for (int i = 0; i < 21; ++i) pacedBufferSwap(1);
+    const uint32_t sleeps = sleepsOnTimer() + sleepsOtherwise();
+    // Each of the 20 waits of 10 ms sleeps once or a few times, unless a busy
+    // machine held the host up for most of a period; a spinning one counts
+    // thousands of sleeps that return at once, or none.
+    EXPECT_GE(sleeps, 10u);
+    EXPECT_LE(sleeps, 100u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FramePacingAloneWaits,
                          testing::Values(WaitCase{"EveryWay", EverySleepWay},
                                          WaitCase{"WithoutTheHighResolutionTimer", FineSleepWay},

@@ -5,7 +5,9 @@
 // and others, with the standard user's seam on and off.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
+#include <stdint.h>
 
 #include <algorithm>
 #include <string>
@@ -15,6 +17,7 @@
 #include "findings/game_file_access.h"
 #include "findings/text.h"
 #include "findings/write_permission.h"
+#include "sample/import_slots.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/test_environment.h"
 
@@ -188,11 +191,60 @@ struct FolderCase {
     bool virtualized;
     GameFilePlace log;
     GameFilePlace settings;
+    // Wine keeps permissions as a Unix mode, which cannot tell the right to
+    // make folders from the right to make files: for folderPermissions that
+    // tell them apart, the folder's and its files' descriptors are answered
+    // as Windows keeps them.
+    bool permissionsAsOnWindows = false;
 };
+
+// Users may read and make folders (FILE_ADD_SUBDIRECTORY), but not make files.
+const wchar_t UsersMayMakeFoldersButNotFiles[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;0x1200ad;;;BU)";
+
+// The slot through which the findings, linked into this program, call
+// GetNamedSecurityInfoW.
+uint32_t* namedSecurityInfoSlot() {
+    return findImportSlot(GetModuleHandleW(nullptr), "advapi32.dll", "GetNamedSecurityInfoW");
+}
+
+void setSlot(uint32_t* slot, const void* function) {
+    DWORD previous = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous);
+    *slot = reinterpret_cast<uint32_t>(function);
+    VirtualProtect(slot, sizeof *slot, previous, &previous);
+}
+
+typedef DWORD(WINAPI* NamedSecurityInfoCall)(LPCWSTR, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID*, PSID*, PACL*, PACL*,
+                                             PSECURITY_DESCRIPTOR*);
+NamedSecurityInfoCall windowsNamedSecurityInfo = nullptr;
+std::wstring folderAsOnWindows;
+std::wstring daclAsOnWindows;
+
+DWORD WINAPI namedSecurityInfoAsOnWindows(LPCWSTR path, SE_OBJECT_TYPE type, SECURITY_INFORMATION parts, PSID* owner,
+                                          PSID* group, PACL* dacl, PACL* sacl, PSECURITY_DESCRIPTOR* descriptor) {
+    const std::wstring named(path);
+    const size_t length = folderAsOnWindows.size();
+    const bool inFolder = named.compare(0, length, folderAsOnWindows) == 0 &&
+                          (named.size() == length || named[length] == L'\\');
+    if (!inFolder || descriptor == nullptr || owner != nullptr || group != nullptr || dacl != nullptr ||
+        sacl != nullptr) {
+        return windowsNamedSecurityInfo(path, type, parts, owner, group, dacl, sacl, descriptor);
+    }
+    // Owned by Administrators, as an installer leaves it; LocalFree frees it.
+    const std::wstring sddl = L"O:BAG:SY" + daclAsOnWindows;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, descriptor, nullptr)) {
+        return GetLastError();
+    }
+    return ERROR_SUCCESS;
+}
 
 class GameFileAccessIn : public testing::TestWithParam<FolderCase> {
 protected:
     void TearDown() override {
+        if (windowsNamedSecurityInfo != nullptr) {
+            setSlot(namedSecurityInfoSlot(), reinterpret_cast<const void*>(windowsNamedSecurityInfo));
+            windowsNamedSecurityInfo = nullptr;
+        }
         SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", nullptr);
         leaveTheFolder();
         if (!folder.empty()) removeTreeWithPermissions(folder);
@@ -226,6 +278,14 @@ TEST_P(GameFileAccessIn, AFolder) {
         ASSERT_TRUE(setPermissions(folder + L"\\Glide.ini", c.settingsPermissions));
     }
     if (c.standardUser) SetEnvironmentVariableW(L"GLIDE2X_ASSUME_STANDARD_USER", L"1");
+    if (c.permissionsAsOnWindows) {
+        uint32_t* slot = namedSecurityInfoSlot();
+        ASSERT_NE(slot, nullptr) << "this test program calls GetNamedSecurityInfoW through no import slot";
+        folderAsOnWindows = folder;
+        daclAsOnWindows = c.folderPermissions;
+        windowsNamedSecurityInfo = reinterpret_cast<NamedSecurityInfoCall>(*slot);
+        setSlot(slot, reinterpret_cast<const void*>(&namedSecurityInfoAsOnWindows));
+    }
 
     const GameFileAccess access = findGameFileAccess();
     EXPECT_EQ(access.folder, folder);
@@ -267,6 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
                    InFolder},
         FolderCase{"ProgramFilesDefaultWithAVirtualStoreCopy", true, UsersReadAndExecute, nullptr, true, true, true,
                    InStore, StoreCopy},
+        // Users may make folders here, but not files: the log is a file.
+        FolderCase{"UsersMayMakeFoldersButNotFiles", true, UsersMayMakeFoldersButNotFiles, nullptr, false, true, true,
+                   InStore, InStore, true},
         // The folder is writable, its Glide.ini is not.
         FolderCase{"ReadOnlyGlideIniForUsers", true, UsersFullControl, UsersReadAndExecute, false, true, true,
                    InFolder, InStore},

@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TagCase{"GermanAustria", L"de-AT", L"de"}, TagCase{"Underscore", L"ru_RU", L"ru"},
                     TagCase{"Pseudo", L"qps-ploc", L"qps-ploc"}, TagCase{"UnknownGetsEnglish", L"xx", L"en"},
                     TagCase{"KlingonGetsEnglish", L"tlh", L"en"}, TagCase{"EmptyGetsEnglish", L"", L"en"},
-                    TagCase{"DashOnlyGetsEnglish", L"-", L"en"}),
+                    TagCase{"DashOnlyGetsEnglish", L"-", L"en"},
+                    // A whole tag only: the start of one names no language.
+                    TagCase{"InitialOfGermanGetsEnglish", L"d", L"en"},
+                    TagCase{"InitialOfPolishGetsEnglish", L"p", L"en"}),
     [](const testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
 
 TEST(LanguageArgument, IsTheLangSwitchInAnyCaseAndNothingElse) {

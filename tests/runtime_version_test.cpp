@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                            Yes,
                            {ThereA32BitDll, NotACopy, "  Runtime: Kestrel Glide 9x 0.4.2025.23 (3Dfx Interactive, Inc.)",
                             AllEntryPoints}},
+        // Its company's name only starts like 3dfx's: only 3dfx Interactive
+        // made runtimes that need a Voodoo card.
+        RuntimeVersionCase{"RuntimeOfACompanyNamedLike3dfx",
+                           "lookalike",
+                           0,
+                           Yes,
+                           {ThereA32BitDll, NotACopy, "  Runtime: Glide for Voodoo Graphics 2.56 (3dfx Fans United)",
+                            AllEntryPoints}},
         RuntimeVersionCase{"VoodooRuntime",
                            "voodoo",
                            0,

@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"TextAfterTheValue", "[Glide]\r\nVarn Override=1\r\nResolution=7 px ; mine\r\nMirror Frequency=1\r\n",
                  withResolution(Defaults, 7), withResolution(Defaults, 8),
                  "[Glide]\r\nVarn Override=1\r\nResolution=8 px ; mine\r\nMirror Frequency=1\r\n"},
+        FileCase{"NoteAfterASignedValue",
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=-1 ; my note\r\n",
+                 withMirrorFrequency(Defaults, 4294967295u), withMirrorFrequency(Defaults, 5),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5 ; my note\r\n"},
         // A value the library does not take stays while the player leaves
         // its setting alone: the window showed what the library makes of it.
         FileCase{"UnchangedValuesTheLibraryReplaces", "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=1\r\n",
@@ -193,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"MixedEndingsAddedAfterALineFeed", "[Glide]\r\nVarn Override=1\r\nResolution=12\n; end\r\n", Defaults,
                  withMirrorFrequency(Defaults, 5),
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\nMirror Frequency=5\n; end\r\n"},
+        // Without any line ending in the file, added lines end as Windows' own do.
+        FileCase{"NoLineEndingAtAll", "[Glide]", Defaults, withMirrorFrequency(Defaults, 5),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5"},
+        // Without a final ending, added lines take the file's own.
+        FileCase{"LineFeedsOnlyUnterminatedLastLine", "[Glide]\nResolution=8", withResolution(Defaults, 8),
+                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 "[Glide]\nResolution=8\nVarn Override=1\nMirror Frequency=5"},
+        FileCase{"LoneCarriageReturnsUnterminatedLastLine", "[Glide]\rResolution=8", withResolution(Defaults, 8),
+                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+                 "[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5"},
         FileCase{"MixedEndingsUnterminatedLastLine", "[Glide]\nVarn Override=1\r\nResolution=8", withResolution(Defaults, 8),
                  withMirrorFrequency(withResolution(Defaults, 8), 5),
                  "[Glide]\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=5"},
