@@ -221,11 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"KeyWithoutEquals", "[Glide]\r\nVarn Override=1\r\nResolution\r\nResolution=8\r\nMirror Frequency=1\r\n",
                  Defaults, withResolution(Defaults, 7),
                  "[Glide]\r\nVarn Override=1\r\nResolution=7\r\nResolution=8\r\nMirror Frequency=1\r\n"},
-        // Vertical tab, form feed and Ctrl-Z are blanks to the reader too.
+        // Vertical tab, form feed and Ctrl-Z are blanks to the reader too. The
+        // value stands apart only to end the escape before it, so it keeps
+        // its place in the string rather than a line of its own.
+        // clang-format off
         FileCase{"ControlCharactersTheReaderTrims",
                  "\x1A[\vGlide\f]\r\n\vMirror Frequency\f=\x1A" "1" "\x1A\r\nVarn Override=1\r\nResolution=12\r\n\x1A",
                  Defaults, withMirrorFrequency(Defaults, 5),
                  "\x1A[\vGlide\f]\r\n\vMirror Frequency\f=\x1A" "5" "\x1A\r\nVarn Override=1\r\nResolution=12\r\n\x1A"},
+        // clang-format on
         FileCase{"Utf16WithLoneCarriageReturnsAndKeysMissing", utf16le("[Glide]\rResolution=8\r"), withResolution(Defaults, 8),
                  withMirrorFrequency(withResolution(Defaults, 8), 5),
                  utf16le("[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5\r")},
@@ -267,8 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRuleCase{"LoneCarriageReturnEndsALine", "[Glide]\rVarn Override=0\rResolution=8\r", "Resolution", "8"},
         ReaderRuleCase{"RunsOfLineEndings", "[Glide]\n\r\n\rVarn Override=0\r\r\nResolution=8\n\r", "Resolution", "8"},
         ReaderRuleCase{"SpacesAndTabsAroundNameAndValue", "[Glide]\r\n \tResolution \t= \t8 \t\r\n", "Resolution", "8"},
+        // The value stands apart only to end the escape before it.
+        // clang-format off
         ReaderRuleCase{"ControlCharactersAroundNameAndValue", "[Glide]\r\n\v\fResolution\x1A\v=\f\x1A" "8" "\v\f\x1A\r\n",
                        "Resolution", "8"},
+        // clang-format on
         ReaderRuleCase{"ControlCharactersAroundTheHeading", "\x1A\v[\f\x1AGlide\v]\f\r\nResolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"BlanksAndCaseInTheHeading", "[ \tgLIDE ]\r\nresolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TextAfterTheHeadingsLastBracket", "[Glide] ; mine\r\nResolution=8\r\n", "Resolution", "8"},
@@ -285,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRuleCase{"ACommentIsNoKey", "[Glide]\r\n;Resolution=9\r\nResolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TheFirstEqualsSignEndsTheName", "[Glide]\r\nResolution=8=9\r\n", "Resolution", "8=9"},
         ReaderRuleCase{"SpaceInsideTheNameCounts", "[Glide]\r\nMirror  Frequency=3\r\n", "Mirror Frequency", "-"},
+        // clang-format off
         ReaderRuleCase{"Utf16", utf16le("[Glide]\rMirror Frequency\v=\f" "3" "\r"), "Mirror Frequency", "3"}),
+    // clang-format on
     [](const testing::TestParamInfo<ReaderRuleCase>& info) { return std::string(info.param.name); });
 
 // ---- A form the window cannot write ----

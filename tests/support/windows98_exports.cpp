@@ -4,6 +4,9 @@
 
 namespace {
 
+// Kept by hand in each DLL's group, two names a line, so that adding one
+// does not re-flow the rest.
+// clang-format off
 const Windows98Import windows98Imports[] = {
     // Stubs on Windows 98: the library or its runtime copes with their answer.
     {"kernel32.dll", "GetCurrentDirectoryW", "readSettings reads Glide.ini through the ANSI calls"},
@@ -64,6 +67,7 @@ const Windows98Import windows98Imports[] = {
     {"msvcrt.dll", "strlen", nullptr}, {"msvcrt.dll", "strncmp", nullptr},
     {"msvcrt.dll", "vfprintf", nullptr}, {"msvcrt.dll", "wcslen", nullptr},
 };
+// clang-format on
 
 }  // namespace
 

@@ -9,6 +9,9 @@ struct WindowsXpExport {
     const char* name;
 };
 
+// Kept by hand in each DLL's group, two names a line, so that adding one
+// does not re-flow the rest.
+// clang-format off
 const WindowsXpExport windowsXpExportList[] = {
     // kernel32: Windows 2000's calls, and those XP added (vectored exception
     // handlers, the console's process list; IsWow64Process since SP2).
@@ -169,6 +172,7 @@ const WindowsXpExport windowsXpExportList[] = {
     {"msvcrt.dll", "wcscmp"}, {"msvcrt.dll", "wcslen"},
     {"msvcrt.dll", "wcsncmp"}, {"msvcrt.dll", "wcsrchr"},
 };
+// clang-format on
 
 }  // namespace
 
