@@ -148,7 +148,8 @@ TEST(CheckerLines, APathIsNeverBroken) {
     EXPECT_EQ(wrappedLines("  " + path), std::vector<std::string>{"  " + path});
     const std::string quoted = "    Clear its marks with attrib -r -h -s \"" + path + "\" in a command prompt.";
     const std::vector<std::string> lines = wrappedLines(quoted);
-    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with attrib -r -h -s", "        \"" + path + "\"",
+    // The command it belongs to stays with it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with", "        attrib -r -h -s \"" + path + "\"",
                                                "        in a command prompt."}));
     EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
 }
@@ -196,6 +197,47 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  Delete the log of an earlier run in this folder with the command",
                       "      (\"D:\\My Games\\Varn\\Glide2xLog.txt\") or clear its marks."}}),
     [](const testing::TestParamInfo<WrappingCase>& info) { return std::string(info.param.name); });
+
+// What a player types, a command with its file or a path, moves to the next
+// line whole, and stands alone only when it is longer than a line.
+struct TypedCase {
+    const char* name;
+    const char* line;
+    size_t columns;
+    std::vector<std::string> printed;
+};
+
+class CheckerLinesWithWhatIsTyped : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(CheckerLinesWithWhatIsTyped, KeepItWhole) {
+    const TypedCase& c = GetParam();
+    EXPECT_EQ(wrappedLines(c.line, c.columns), c.printed);
+    // A break takes the place of the spaces there, so only a line without
+    // double spaces joins back as it was.
+    const std::string line = c.line;
+    if (line.find("  ", line.find_first_not_of(' ')) == std::string::npos) {
+        EXPECT_EQ(joinedWrappedLines(c.printed), std::vector<std::string>{line});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, CheckerLinesWithWhatIsTyped,
+    testing::Values(
+        TypedCase{"ACommandThatFits", "  Type attrib -r -h -s Glide2xLog.txt in a command prompt.", 40,
+                  {"  Type attrib -r -h -s Glide2xLog.txt in", "      a command prompt."}},
+        TypedCase{"ACommandThatWouldStraddleTheEdge", "  Clear its marks with attrib -r -h -s Glide2xLog.txt now.", 41,
+                  {"  Clear its marks with", "      attrib -r -h -s Glide2xLog.txt now."}},
+        TypedCase{"ACommandLongerThanALine",
+                  "  Clear them with attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\" in a prompt.", 40,
+                  {"  Clear them with", "      attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\"",
+                   "      in a prompt."}},
+        TypedCase{"APathAfterAnOpeningParenthesis", "  Move it into (C:\\Old Windows\\SysWOW64) and extract.", 36,
+                  {"  Move it into", "      (C:\\Old Windows\\SysWOW64) and", "      extract."}},
+        // A word merely starting like the command is a word.
+        TypedCase{"AWordLikeTheCommand", "  attribute -r of a file", 12, {"  attribute", "      -r of", "      a file"}},
+        // Only a letter before ":\\" names a drive.
+        TypedCase{"AColonAfterASpace", "aaaa bbbb cccc dddd  :\\x y", 20, {"aaaa bbbb cccc dddd", "    :\\x y"}}),
+    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 // A line as wide as an 80-column console would leave an empty line after
 // it there: 79 columns is the most.
