@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"APathAfterAnOpeningParenthesis", "  Move it into (C:\\Old Windows\\SysWOW64) and extract.", 36,
                   {"  Move it into", "      (C:\\Old Windows\\SysWOW64) and", "      extract."}},
         // A word merely starting like the command is a word.
-        TypedCase{"AWordLikeTheCommand", "  attribute -r of a file", 12, {"  attribute", "      -r of", "      a file"}},
+        TypedCase{"AWordLikeTheCommand", "  attribute -r of a file", 12,
+                  {"  attribute", "      -r of", "      a file"}},
         // Only a letter before ":\\" names a drive.
         TypedCase{"AColonAfterASpace", "aaaa bbbb cccc dddd  :\\x y", 20, {"aaaa bbbb cccc dddd", "    :\\x y"}}),
     [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
