@@ -666,11 +666,41 @@ std::string sixtyFourBitVerdict() {
     return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_MACHINE)});
 }
 
+// A read-only log of an earlier run, whose findings tell the command that
+// clears its marks, and a read-only Glide.ini with values the library reads
+// its own way, which give notes.
+void readOnlyLogAndGlideIni() {
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nVarn Override=2\r\nMirror Frequency=2\r\nFrame Rate Limit=fast\r\n");
+    ASSERT_TRUE(SetFileAttributesA("Glide.ini", FILE_ATTRIBUTE_READONLY));
+    writeTextFile(LogName, "Glide remapped\r\nGlide unmapped\r\n");
+    ASSERT_TRUE(SetFileAttributesA(LogName, FILE_ATTRIBUTE_READONLY));
+}
+std::string readOnlyLogVerdict() {
+    return translated(IDS_FIND_ATTACH_NO_BOX,
+                      {"Unable to open logging output file",
+                       translated(IDS_FIND_REASON_LOG_MARKED_HERE, {LogName, translated(IDS_FIND_MARK_READ_ONLY)})});
+}
+
 const TranslatedFolderCase TranslatedFolders[] = {
     {"ThisLibrary", libraryAndRasterizer, attachesVerdict},
     {"NoGlide2xDll", rasterizerOnly, noLibraryVerdict},
     {"SixtyFourBitDll", sixtyFourBitHere, sixtyFourBitVerdict},
+    {"ReadOnlyLogAndGlideIni", readOnlyLogAndGlideIni, readOnlyLogVerdict},
 };
+
+// A player types what one printed line shows: every attrib command stands
+// whole on one line, with its options and its file.
+void expectEveryCommandWhole(const ProgramRun& run) {
+    for (const std::string& line : run.lines) {
+        const size_t command = (" " + line + " ").find(" attrib ");
+        if (command == std::string::npos) continue;
+        const std::string options = "attrib -r -h -s ";
+        EXPECT_TRUE(line.compare(command, options.size(), options) == 0 && line.size() > command + options.size() &&
+                    line[command + options.size()] != ' ')
+            << "a command broken across lines:\n" << line << "\n" << run.output;
+    }
+}
 
 class CheckerGameFolderInLanguage
     : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
@@ -687,6 +717,7 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
                                      "/lang:" + utf8(language.tag));
     ASSERT_FALSE(run.hung);
     expectEveryLineFitsTheConsole(run);
+    expectEveryCommandWhole(run);
     const std::vector<std::string> lines = joinedWrappedLines(run.lines);
     ASSERT_GE(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines.back(), inLanguage(L"en", c.verdict)) << run.output;
