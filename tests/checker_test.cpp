@@ -1254,7 +1254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  Frame Rate Limit = 1001: not a rate from 1 to 1000, so it is off"}},
         SettingsCase{"MirrorFrequencyTwo",
                      "[Glide]\r\nMirror Frequency=2\r\n",
-                     {"  Mirror Frequency = 2: one partial read-back in 2 passes, the other 1 is skipped"}}),
+                     {"  Mirror Frequency = 2: one partial read-back in 2 passes, the other is skipped"}}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 // Held open without sharing by another program (an editor that locks it):

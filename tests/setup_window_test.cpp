@@ -771,7 +771,7 @@ TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
     clickButtonLater(window.control(IDOK));
     const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
     ASSERT_NE(box.window, nullptr) << "no message box";
-    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs Off or a whole number from " +
+    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs \"Off\" or a whole number from " +
                             std::to_string(LowestFrameRateLimit) + " to " + std::to_string(HighestFrameRateLimit) +
                             " (frames a second).");
     answerMessageBox(box, IDOK);
