@@ -13,11 +13,11 @@
 #include "findings/translated_text.h"
 #include "findings/text.h"
 #include "platform/glide_types.h"
+#include "setup/details_box.h"
 #include "setup/game_folder.h"
 #include "setup/question_dialog.h"
 #include "setup/resource.h"
 #include "setup/settings_save.h"
-#include "setup/wide_text.h"
 #include "setup/window_layout.h"
 
 const wchar_t* settingsWindowTitle() {
@@ -244,11 +244,13 @@ void showFindings(HWND dialog) {
                          : missing == MissingEntryPointsEffect::MayNotShow       ? IDS_SETUP_VERDICT_MAY_NOT_SHOW
                                                                                  : IDS_SETUP_VERDICT_WILL_START;
     SetDlgItemTextW(dialog, IDC_VERDICT, wideTranslated(verdict).c_str());
-    std::wstring details = joinedLines(findings.verdict);
+    std::vector<std::string> details = findings.verdict;
     for (const FindingsSection* section : {&findings.gameFolder, &findings.runtime, &findings.log}) {
-        details += L"\r\n\r\n" + utf16(section->heading) + L"\r\n" + joinedLines(section->lines);
+        details.push_back("");
+        details.push_back(section->heading);
+        details.insert(details.end(), section->lines.begin(), section->lines.end());
     }
-    SetDlgItemTextW(dialog, IDC_FINDINGS, details.c_str());
+    showDetails(GetDlgItem(dialog, IDC_FINDINGS), details);
 }
 
 // Reads the folder afresh: the controls then show what the library reads,

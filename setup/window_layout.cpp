@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "setup/details_box.h"
 #include "setup/resource.h"
 
 namespace {
@@ -274,14 +275,15 @@ void layOutSettingsWindow(HWND dialog) {
 
     // 330 dialog units, which grow with the font and the DPI; never wider
     // than the screen. Every text wraps within it, the findings' sentences
-    // too (the checker breaks them for an 80-column console, the window
-    // leaves that to its box).
+    // too (broken as the checker breaks them, at the box's width).
     const int width = std::min(du.x(330), roomWidth);
 
     // First with every note and a details box of its natural size (up to
-    // 14 lines), then smaller boxes where the screen is too low.
+    // 14 lines), then smaller boxes where the screen is too low. The box's
+    // lines are wrapped to its width once it has it.
     Caps caps = {0, 14};
     layOut(dialog, measure, du, width, caps);
+    wrapDetailsToWidth(GetDlgItem(dialog, IDC_FINDINGS));
     caps.detailsLines = std::max(4, std::min(14, detailsLinesNeeded(dialog)));
     int height = layOut(dialog, measure, du, width, caps);
     if (height > roomHeight) {

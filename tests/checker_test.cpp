@@ -148,7 +148,8 @@ TEST(CheckerLines, APathIsNeverBroken) {
     EXPECT_EQ(wrappedLines("  " + path), std::vector<std::string>{"  " + path});
     const std::string quoted = "    Clear its marks with attrib -r -h -s \"" + path + "\" in a command prompt.";
     const std::vector<std::string> lines = wrappedLines(quoted);
-    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with attrib -r -h -s", "        \"" + path + "\"",
+    // The command it belongs to stays with it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"    Clear its marks with", "        attrib -r -h -s \"" + path + "\"",
                                                "        in a command prompt."}));
     EXPECT_EQ(joinedWrappedLines(lines), std::vector<std::string>{quoted});
 }
@@ -196,6 +197,48 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  Delete the log of an earlier run in this folder with the command",
                       "      (\"D:\\My Games\\Varn\\Glide2xLog.txt\") or clear its marks."}}),
     [](const testing::TestParamInfo<WrappingCase>& info) { return std::string(info.param.name); });
+
+// What a player types, a command with its file or a path, moves to the next
+// line whole, and stands alone only when it is longer than a line.
+struct TypedCase {
+    const char* name;
+    const char* line;
+    size_t columns;
+    std::vector<std::string> printed;
+};
+
+class CheckerLinesWithWhatIsTyped : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(CheckerLinesWithWhatIsTyped, KeepItWhole) {
+    const TypedCase& c = GetParam();
+    EXPECT_EQ(wrappedLines(c.line, c.columns), c.printed);
+    // A break takes the place of the spaces there, so only a line without
+    // double spaces joins back as it was.
+    const std::string line = c.line;
+    if (line.find("  ", line.find_first_not_of(' ')) == std::string::npos) {
+        EXPECT_EQ(joinedWrappedLines(c.printed), std::vector<std::string>{line});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, CheckerLinesWithWhatIsTyped,
+    testing::Values(
+        TypedCase{"ACommandThatFits", "  Type attrib -r -h -s Glide2xLog.txt in a command prompt.", 40,
+                  {"  Type attrib -r -h -s Glide2xLog.txt in", "      a command prompt."}},
+        TypedCase{"ACommandThatWouldStraddleTheEdge", "  Clear its marks with attrib -r -h -s Glide2xLog.txt now.", 41,
+                  {"  Clear its marks with", "      attrib -r -h -s Glide2xLog.txt now."}},
+        TypedCase{"ACommandLongerThanALine",
+                  "  Clear them with attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\" in a prompt.", 40,
+                  {"  Clear them with", "      attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\"",
+                   "      in a prompt."}},
+        TypedCase{"APathAfterAnOpeningParenthesis", "  Move it into (C:\\Old Windows\\SysWOW64) and extract.", 36,
+                  {"  Move it into", "      (C:\\Old Windows\\SysWOW64) and", "      extract."}},
+        // A word merely starting like the command is a word.
+        TypedCase{"AWordLikeTheCommand", "  attribute -r of a file", 12,
+                  {"  attribute", "      -r of", "      a file"}},
+        // Only a letter before ":\\" names a drive.
+        TypedCase{"AColonAfterASpace", "aaaa bbbb cccc dddd  :\\x y", 20, {"aaaa bbbb cccc dddd", "    :\\x y"}}),
+    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 // A line as wide as an 80-column console would leave an empty line after
 // it there: 79 columns is the most.
@@ -654,11 +697,41 @@ std::string sixtyFourBitVerdict() {
     return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_MACHINE)});
 }
 
+// A read-only log of an earlier run, whose findings tell the command that
+// clears its marks, and a read-only Glide.ini with values the library reads
+// its own way, which give notes.
+void readOnlyLogAndGlideIni() {
+    putGameFilesHere();
+    writeGlideIni("[Glide]\r\nVarn Override=2\r\nMirror Frequency=2\r\nFrame Rate Limit=fast\r\n");
+    ASSERT_TRUE(SetFileAttributesA("Glide.ini", FILE_ATTRIBUTE_READONLY));
+    writeTextFile(LogName, "Glide remapped\r\nGlide unmapped\r\n");
+    ASSERT_TRUE(SetFileAttributesA(LogName, FILE_ATTRIBUTE_READONLY));
+}
+std::string readOnlyLogVerdict() {
+    return translated(IDS_FIND_ATTACH_NO_BOX,
+                      {"Unable to open logging output file",
+                       translated(IDS_FIND_REASON_LOG_MARKED_HERE, {LogName, translated(IDS_FIND_MARK_READ_ONLY)})});
+}
+
 const TranslatedFolderCase TranslatedFolders[] = {
     {"ThisLibrary", libraryAndRasterizer, attachesVerdict},
     {"NoGlide2xDll", rasterizerOnly, noLibraryVerdict},
     {"SixtyFourBitDll", sixtyFourBitHere, sixtyFourBitVerdict},
+    {"ReadOnlyLogAndGlideIni", readOnlyLogAndGlideIni, readOnlyLogVerdict},
 };
+
+// A player types what one printed line shows: every attrib command stands
+// whole on one line, with its options and its file.
+void expectEveryCommandWhole(const ProgramRun& run) {
+    for (const std::string& line : run.lines) {
+        const size_t command = (" " + line + " ").find(" attrib ");
+        if (command == std::string::npos) continue;
+        const std::string options = "attrib -r -h -s ";
+        EXPECT_TRUE(line.compare(command, options.size(), options) == 0 && line.size() > command + options.size() &&
+                    line[command + options.size()] != ' ')
+            << "a command broken across lines:\n" << line << "\n" << run.output;
+    }
+}
 
 class CheckerGameFolderInLanguage
     : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
@@ -675,6 +748,7 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
                                      "/lang:" + utf8(language.tag));
     ASSERT_FALSE(run.hung);
     expectEveryLineFitsTheConsole(run);
+    expectEveryCommandWhole(run);
     const std::vector<std::string> lines = joinedWrappedLines(run.lines);
     ASSERT_GE(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines.back(), inLanguage(L"en", c.verdict)) << run.output;
@@ -1211,7 +1285,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  Frame Rate Limit = 1001: not a rate from 1 to 1000, so it is off"}},
         SettingsCase{"MirrorFrequencyTwo",
                      "[Glide]\r\nMirror Frequency=2\r\n",
-                     {"  Mirror Frequency = 2: one partial read-back in 2 passes, the other 1 is skipped"}}),
+                     {"  Mirror Frequency = 2: one partial read-back in 2 passes, the other is skipped"}}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 // Held open without sharing by another program (an editor that locks it):

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
 
     // The checker's findings: the runtime, the log and the verdict.
     EXPECT_EQ(window.text(IDC_VERDICT), "The game will start with Glide2x.dll.");
-    const std::string findings = window.text(IDC_FINDINGS);
+    const std::string findings = window.details();
     EXPECT_TRUE(hasLine(findings, "Glide2x.dll would attach: yes")) << findings;
     EXPECT_TRUE(hasLine(findings, "The Glide runtime, Glide2x.dll in the system folder:")) << findings;
     EXPECT_TRUE(hasLine(findings, "  It has all 132 Glide entry points the library looks for.")) << findings;
@@ -266,13 +267,68 @@ TEST(SetupWindow, RefreshesTheFindingsAfterASave) {
     EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
 
     EXPECT_EQ(window.text(IDC_VERDICT), "The game would not start: see why below.");
-    const std::string findings = window.text(IDC_FINDINGS);
+    const std::string findings = window.details();
     EXPECT_TRUE(hasLine(findings, "  Glide2xLog.txt: cannot be created: there is a folder of that name here"))
         << findings;
     EXPECT_TRUE(contains(findings, "Glide2x.dll would attach: no: the game would show \"Unable to open logging "
                                    "output file\""))
         << findings;
 }
+
+// ---- The details box ----
+
+// A line of the findings longer than the box goes on as the checker's does,
+// indented deeper, under its text: the box breaks none of its lines itself,
+// and the command that clears the log's marks stays whole on one line. In
+// every language, with the checker's own lines to compare.
+class SetupWindowDetails : public testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { SetFileAttributesA("Glide2xLog.txt", FILE_ATTRIBUTE_NORMAL); }
+};
+
+TEST_P(SetupWindowDetails, WrapLikeTheCheckerAndKeepTheCommandWhole) {
+    const std::string language = GetParam();
+    const std::string folder = enterFreshGameFolder();
+    writeTextFile("Glide2xLog.txt", "Glide remapped\r\nGlide unmapped\r\n");
+    ASSERT_TRUE(SetFileAttributesA("Glide2xLog.txt", FILE_ATTRIBUTE_READONLY));
+    const ProgramRun checked = runBuildProgram("glide2x-check.exe", "/lang:" + language);
+    ASSERT_FALSE(checked.hung);
+    const std::vector<std::string> checkerLines = joinedWrappedLines(checked.lines);
+
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindowWith(window, "\"" + folder + "\" /lang:" + language));
+    const std::vector<std::string> shown = linesOf(window.text(IDC_FINDINGS));
+    const std::vector<std::string> details = linesOf(window.details());
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(sendMessageBounded(window.control(IDC_FINDINGS), EM_GETLINECOUNT, 0, 0)),
+              shown.size())
+        << "the box broke a line itself, at its left edge:\n" << window.text(IDC_FINDINGS);
+    // The verdict, the longest line, goes on under its text.
+    EXPECT_TRUE(startsWith(shown[1], "    ") && shown[1][4] != ' ') << window.text(IDC_FINDINGS);
+    EXPECT_EQ(details.front(), checkerLines[checkerLines.size() - (language == "en" ? 1 : 2)]);
+
+    const std::string command = "attrib -r -h -s Glide2xLog.txt";
+    size_t commands = 0;
+    for (const std::string& line : shown) {
+        if (!contains(" " + line + " ", " attrib ")) continue;
+        EXPECT_TRUE(contains(line, command)) << line << "\n" << window.text(IDC_FINDINGS);
+        ++commands;
+    }
+    EXPECT_EQ(commands, 2u) << window.text(IDC_FINDINGS);  // in the verdict and under the log
+    for (const std::string& line : details) {
+        if (line.empty()) continue;
+        EXPECT_NE(std::find(checkerLines.begin(), checkerLines.end(), line), checkerLines.end())
+            << "not the checker's: " << line << "\n" << checked.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SetupWindowDetails,
+                         testing::Values("en", "de", "fr", "es", "it", "pl", "ru", "hu", "pt-BR"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 // ---- Faults: the box, and the file as it was ----
 
@@ -715,7 +771,7 @@ TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
     clickButtonLater(window.control(IDOK));
     const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
     ASSERT_NE(box.window, nullptr) << "no message box";
-    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs Off or a whole number from " +
+    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs \"Off\" or a whole number from " +
                             std::to_string(LowestFrameRateLimit) + " to " + std::to_string(HighestFrameRateLimit) +
                             " (frames a second).");
     answerMessageBox(box, IDOK);

@@ -79,7 +79,7 @@ TEST(Wow64, TheWindowNamesSysWow64AsTheSystemFolder) {
     HWND dialog = waitForWindowOf(program.processId, "#32770", nullptr, 20000);
     ASSERT_NE(dialog, nullptr) << "glide2x-setup.exe showed no window";
 
-    const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
+    const std::string findings = detailsOf(dialog);
     const size_t start = findings.find("  System folder:");
     ASSERT_NE(start, std::string::npos) << findings;
     const size_t end = findings.find('\r', findings.find('\r', start) + 1);
@@ -107,7 +107,7 @@ TEST(Wow64, TheWindowShowsTheGameFoldersFindingsFirst) {
     ASSERT_NE(dialog, nullptr) << "glide2x-setup.exe showed no window";
 
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game would not start: see why below.");
-    const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
+    const std::string findings = detailsOf(dialog);
     const size_t section = findings.find("The game's folder:\r\n  Glide2x.dll: not there\r\n");
     EXPECT_NE(section, std::string::npos) << findings;
     EXPECT_LT(section, findings.find("The Glide runtime, Glide2x.dll in the system folder:")) << findings;
@@ -146,7 +146,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NOTES)),
               "The game reads the Glide.ini in your VirtualStore, not this folder's: " + store + "\\Glide.ini");
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
-    const std::string findings = windowText(GetDlgItem(dialog, IDC_FINDINGS));
+    const std::string findings = detailsOf(dialog);
     EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " +
                             store + "\\Glide2xLog.txt"),
               std::string::npos)

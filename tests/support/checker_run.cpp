@@ -32,15 +32,17 @@ std::vector<std::string> joinedWrappedLines(const std::vector<std::string>& prin
 void expectEveryLineFitsTheConsole(const ProgramRun& run) {
     for (const std::string& line : run.lines) {
         if (columnsOf(line) <= ConsoleColumns) continue;
-        // Only one word on the line, longer than a line, or a path, which
-        // is never broken: it could not break.
+        // Only one word on the line, longer than a line, or a path or a
+        // command, which is never broken: it could not break.
         const size_t indent = indentOf(line);
         std::string text = line.substr(indent);
         // A path may stand after "(" or a quote.
         if (!text.empty() && text[0] == '(') text.erase(0, 1);
         if (!text.empty() && text[0] == '"') text.erase(0, 1);
         const bool path = text.size() > 3 && ((text[1] == ':' && text[2] == '\\') || text.compare(0, 2, "\\\\") == 0);
-        EXPECT_TRUE(path || text.find(' ') == std::string::npos)
+        // A command to type with the file it names, on a line of its own.
+        const bool command = text.compare(0, 8, "attrib -") == 0;
+        EXPECT_TRUE(path || command || text.find(' ') == std::string::npos)
             << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n" << line;
     }
 }

@@ -13,7 +13,8 @@
 std::vector<std::string> joinedWrappedLines(const std::vector<std::string>& printed);
 
 // Fails the test for every printed line wider than ConsoleColumns, but for a
-// word longer than a line (a path), which may run on.
+// word longer than a line (a path, or a command with its file), which may run
+// on.
 void expectEveryLineFitsTheConsole(const ProgramRun& run);
 
 // Runs the build's glide2x-check.exe in the current directory, checks the

@@ -7,12 +7,25 @@
 
 #include "findings/text.h"
 #include "setup/resource.h"
+#include "tests/support/checker_run.h"
 
 const char SettingsFile[] = "Glide.ini";
 const char UnsavedStatus[] = "Changes not saved yet.";
 const char SavedStatus[] = "Saved. The settings shown are what the game will use.";
 
 bool SetupWindow::overrideTicked() const { return isChecked(control(IDC_OVERRIDE)); }
+
+std::string SetupWindow::details() const { return detailsOf(dialog); }
+
+std::string detailsOf(HWND dialog) {
+    const std::vector<std::string> lines = joinedWrappedLines(linesOf(windowText(GetDlgItem(dialog, IDC_FINDINGS))));
+    std::string text;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) text += "\r\n";
+        text += lines[index];
+    }
+    return text;
+}
 
 // Starts the window on a folder, as a shortcut with the folder as its
 // argument does, and waits until it shows.

@@ -23,9 +23,14 @@ struct SetupWindow {
 
     HWND control(int id) const { return GetDlgItem(dialog, id); }
     std::string text(int id) const { return windowText(control(id)); }
+    std::string details() const;
     bool enabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
     bool overrideTicked() const;
 };
+
+// The details box's text as the findings have it: each line that the box's
+// wrapping continues joined back to its first, lines ended by "\r\n".
+std::string detailsOf(HWND dialog);
 
 // Starts the window on a folder, as a shortcut with the folder as its
 // argument does, and waits until it shows.
