@@ -3,6 +3,7 @@
 // their end.
 #include <stddef.h>
 #include <wchar.h>
+#include <windows.h>
 
 // Every path buffer: MAX_PATH plus one characters.
 enum : size_t { PathBufferLength = 261 };
@@ -22,3 +23,8 @@ bool currentDirectoryFilePath(char* path, const char* fileName);
 
 // The Windows system directory followed by "\" and fileName; likewise.
 bool systemDirectoryFilePath(char* path, const char* fileName);
+
+// The folder that holds module's own file followed by "\" and fileName (which
+// may start with a subfolder); likewise, in both forms for the same reason.
+bool moduleFolderFilePath(HMODULE module, wchar_t* path, const wchar_t* fileName);
+bool moduleFolderFilePath(HMODULE module, char* path, const char* fileName);
