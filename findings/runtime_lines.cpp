@@ -188,9 +188,9 @@ RuntimeKind systemFolderRuntime(std::vector<std::string>& lines, Obstacle& obsta
 std::wstring besideRuntimeFile(const std::wstring& gameFolder) {
     wchar_t path[PathBufferLength];
     if (gameFolder.empty() || gameFolder.size() >= PathBufferLength) return L"";
-    lstrcpynW(path, gameFolder.c_str(), PathBufferLength);
-    const size_t length = gameFolder.size();
-    if (path[length - 1] == L'\\') path[length - 1] = 0;  // a drive's root
+    size_t length = gameFolder.copy(path, PathBufferLength - 1);
+    if (path[length - 1] == L'\\') --length;  // a drive's root
+    path[length] = 0;
     if (!appendFileNameToDirectory(path, BesideRuntimePath)) return L"";
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
