@@ -87,7 +87,9 @@ TEST_P(SetupWindowRuntimeBeside, NamesTheRuntimeTheGameWouldUse) {
         << findings;
     EXPECT_TRUE(hasLine(findings, c.findingsLine)) << findings;
     clickButtonLater(window.control(IDCANCEL));
-    EXPECT_TRUE(waitForExit(window.program, Bound, nullptr)) << "the window did not close";
+    DWORD exitCode = 99;
+    EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
+    EXPECT_EQ(exitCode, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
