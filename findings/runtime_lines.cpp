@@ -223,7 +223,6 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
         DllFile systemDll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
         runtime.systemKind = systemFolderRuntime(systemLines, systemObstacle, runtime.systemFile, systemDll);
         runtime.systemVersion = systemDll.version;
-        if (runtime.systemKind != RuntimeKind::NotThere) lines.push_back(translated(IDS_FIND_SYSTEM_RUNTIME_NOT_USED));
     } else {
         section.heading = translated(IDS_FIND_RUNTIME_HEADING);
         runtime.kind = systemFolderRuntime(lines, obstacle, runtime.file, dll);
@@ -235,6 +234,10 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
     const bool readable = dll.kind == DllFileKind::Dll32 || dll.kind == DllFileKind::NotDll;
     if (readable && runtime.kind != RuntimeKind::ThisLibrary) {
         runtime.missing = addEntryPoints(lines, dll.exportNames, rasterizer);
+    }
+    // Last, so that no line about this one's entry points follows it.
+    if (runtime.beside && runtime.systemKind != RuntimeKind::NotThere) {
+        lines.push_back(translated(IDS_FIND_SYSTEM_RUNTIME_NOT_USED));
     }
     return section;
 }
