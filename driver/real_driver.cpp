@@ -29,10 +29,6 @@ bool loadedAsRuntimeOfAnotherCopy() {
     return length != 0 && length < sizeof found && strcmp(found, expected) == 0;
 }
 
-const char RuntimeFolderName[] = "Glide2x-runtime";
-static const char OwnFolderRuntime[] = "Glide2x-runtime\\Glide2x.dll";
-static const wchar_t OwnFolderRuntimeW[] = L"Glide2x-runtime\\Glide2x.dll";
-
 // A runtime file's full path, in one of its two forms.
 struct RuntimePath {
     const char* ansi;
@@ -74,7 +70,7 @@ enum class OwnFolderRuntimeIs { Absent, Present, AskAnsi };
 static OwnFolderRuntimeIs loadOwnFolderRuntimeWide(HMODULE self, HMODULE* module) {
     wchar_t path[PathBufferLength];
     SetLastError(ERROR_SUCCESS);
-    if (!moduleFolderFilePath(self, path, OwnFolderRuntimeW)) {
+    if (!moduleFolderFilePath(self, path, BesideRuntimePathW)) {
         return wideCallIsStub() ? OwnFolderRuntimeIs::AskAnsi : OwnFolderRuntimeIs::Absent;
     }
     SetLastError(ERROR_SUCCESS);
@@ -95,7 +91,7 @@ static bool loadOwnFolderRuntime(HMODULE self, HMODULE* module) {
     const OwnFolderRuntimeIs wide = loadOwnFolderRuntimeWide(self, module);
     if (wide != OwnFolderRuntimeIs::AskAnsi) return wide == OwnFolderRuntimeIs::Present;
     char path[PathBufferLength];
-    if (!moduleFolderFilePath(self, path, OwnFolderRuntime)) return false;
+    if (!moduleFolderFilePath(self, path, BesideRuntimePath)) return false;
     if (isAbsent(GetFileAttributesA(path))) return false;
     *module = loadMarked({path, nullptr, true});
     return true;

@@ -10,8 +10,7 @@ struct RealDriver {
 
 extern RealDriver realDriver;
 
-extern const char RuntimeFileName[];    // "Glide2x.dll"
-extern const char RuntimeFolderName[];  // "Glide2x-runtime", beside this library
+extern const char RuntimeFileName[];  // "Glide2x.dll"
 
 // Attach stages 4 and 5: loads the runtime, then looks up every row of the
 // entry-point table in it (a name it lacks leaves a null realAddress). False,

@@ -22,7 +22,6 @@
 namespace {
 
 const char SystemRuntimeName[] = "Glide2x.dll";
-const wchar_t BesideRuntimePath[] = L"Glide2x-runtime\\Glide2x.dll";
 
 // The longest system directory for which the library can build its path.
 const size_t LongestRuntimeDirectory = PathBufferLength - 1 - 1 - (sizeof SystemRuntimeName - 1);
@@ -191,7 +190,7 @@ std::wstring besideRuntimeFile(const std::wstring& gameFolder) {
     size_t length = gameFolder.copy(path, PathBufferLength - 1);
     if (path[length - 1] == L'\\') --length;  // a drive's root
     path[length] = 0;
-    if (!appendFileNameToDirectory(path, BesideRuntimePath)) return L"";
+    if (!appendFileNameToDirectory(path, BesideRuntimePathW)) return L"";
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return L"";
@@ -216,7 +215,7 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
         section.heading = translated(IDS_FIND_RUNTIME_HEADING_BESIDE);
         runtime.beside = true;
         runtime.file = beside;
-        lines.push_back(translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, L"Glide2x-runtime"))}));
+        lines.push_back(translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, BesideRuntimeFolderW))}));
         runtime.kind = describeRuntimeFile(beside, BesideReasons, lines, obstacle, dll);
         std::vector<std::string> systemLines;
         Obstacle systemObstacle;

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#define GLIDE2X_BESIDE_RUNTIME_FOLDER "Glide2x-runtime"
+const wchar_t BesideRuntimeFolderW[] = L"" GLIDE2X_BESIDE_RUNTIME_FOLDER;
+const char BesideRuntimePath[] = GLIDE2X_BESIDE_RUNTIME_FOLDER "\\Glide2x.dll";
+const wchar_t BesideRuntimePathW[] = L"" GLIDE2X_BESIDE_RUNTIME_FOLDER "\\Glide2x.dll";
+
 template <typename Char>
 static bool appendName(Char* path, const Char* fileName) {
     size_t length = 0;

@@ -8,6 +8,12 @@
 // Every path buffer: MAX_PATH plus one characters.
 enum : size_t { PathBufferLength = 261 };
 
+// The runtime's folder of its own beside the library, looked in before the
+// system directory, and the runtime's path from the library's folder.
+extern const wchar_t BesideRuntimeFolderW[];  // "Glide2x-runtime"
+extern const char BesideRuntimePath[];        // "Glide2x-runtime\Glide2x.dll"
+extern const wchar_t BesideRuntimePathW[];
+
 // Appends "\" and fileName to the directory already in path (a buffer of
 // PathBufferLength characters), whatever the directory ends with. False when
 // the directory is empty or the whole path and its NUL would not fit.
