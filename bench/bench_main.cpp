@@ -133,7 +133,7 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
          {"load_bytes", "close_bytes"}, {}},
         {"attach stages", "--stages", "direct", "stages", false,
          {"resolved", "log_bytes", "settings_us", "settings_windows_us", "clear_us", "clear_windows_us",
-          "runtime_load_us", "lookups_us", "lookups_windows_us", "log_open_us", "log_open_windows_us", "remap_us",
+          "runtime_probe_us", "runtime_load_us", "lookups_us", "lookups_windows_us", "log_open_us", "log_open_windows_us", "remap_us",
           "remap_windows_us", "log_line_us", "log_line_windows_us", "log_flush_us", "detach_us",
           "detach_windows_us", "detach_flush_us", "round_trip_us"},
          {}},
@@ -257,6 +257,7 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     const Stage stages[] = {
         {"settings: readSettings (the profile reader)", "settings", true},
         {"clear buffer: zeroClearBuffer", "clear", true},
+        {"runtime: Glide2x-runtime\\Glide2x.dll looked for, not there", "runtime_probe", true},
         {"runtime: its 132 lookups", "lookups", true},
         {"log: openLogFile (CreateFileA truncates the old log)", "log_open", true},
         {"remap pass: remapHostImports", "remap", true},
@@ -268,11 +269,13 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     double total = 0, windows = 0;
     for (const Stage& stage : stages) {
         const double all = figure(kinds, Stages, (std::string(stage.key) + "_us").c_str());
-        const double platform = figure(kinds, Stages, (std::string(stage.key) + "_windows_us").c_str());
+        // The look is nothing but its two Windows calls.
+        const bool probe = strcmp(stage.key, "runtime_probe") == 0;
+        const double platform = probe ? all : figure(kinds, Stages, (std::string(stage.key) + "_windows_us").c_str());
         total += all;
         windows += platform;
         row(stage.label, number(all, 1), number(platform, 1), number(all - platform, 1));
-        if (strcmp(stage.key, "clear") == 0) {
+        if (probe) {
             const double load = figure(kinds, Stages, "runtime_load_us");
             row("runtime: LoadLibraryA of the runtime (not counted)", number(load, 1), number(load, 1), "0.0");
         }

@@ -52,13 +52,18 @@ typedef UINT(WINAPI* GetPrivateProfileIntWFn)(LPCWSTR, LPCWSTR, INT, LPCWSTR);
 typedef HANDLE(WINAPI* CreateFileAFn)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
 typedef BOOL(WINAPI* WriteFileFn)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 typedef BOOL(WINAPI* CloseHandleFn)(HANDLE);
+typedef DWORD(WINAPI* GetModuleFileNameWFn)(HMODULE, LPWSTR, DWORD);
+typedef DWORD(WINAPI* GetFileAttributesWFn)(LPCWSTR);
 LoadLibraryAFn realLoadLibraryA = nullptr;
 FlushFileBuffersFn realFlushFileBuffers = nullptr;
 GetPrivateProfileIntWFn realGetPrivateProfileIntW = nullptr;
 CreateFileAFn realCreateFileA = nullptr;
 WriteFileFn realWriteFile = nullptr;
 CloseHandleFn realCloseHandle = nullptr;
+GetModuleFileNameWFn realGetModuleFileNameW = nullptr;
+GetFileAttributesWFn realGetFileAttributesW = nullptr;
 int64_t loadTicks = 0;      // LoadLibraryA
+int64_t probeTicks = 0;     // the look for Glide2x-runtime\Glide2x.dll beside the library
 int64_t flushTicks = 0;     // FlushFileBuffers
 int64_t windowsTicks = 0;   // the profile reader and the file calls
 
@@ -103,6 +108,20 @@ BOOL WINAPI timedCloseHandle(HANDLE handle) {
     BOOL closed = realCloseHandle(handle);
     windowsTicks += clockTicks() - start;
     return closed;
+}
+
+DWORD WINAPI timedGetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
+    const int64_t start = clockTicks();
+    DWORD length = realGetModuleFileNameW(module, path, size);
+    probeTicks += clockTicks() - start;
+    return length;
+}
+
+DWORD WINAPI timedGetFileAttributesW(LPCWSTR path) {
+    const int64_t start = clockTicks();
+    DWORD attributes = realGetFileAttributesW(path);
+    probeTicks += clockTicks() - start;
+    return attributes;
 }
 
 template <typename Fn>
@@ -205,7 +224,9 @@ int runStagesChild() {
         !hook("GetPrivateProfileIntW", &timedGetPrivateProfileIntW, &realGetPrivateProfileIntW) ||
         !hook("CreateFileA", &timedCreateFileA, &realCreateFileA) ||
         !hook("WriteFile", &timedWriteFile, &realWriteFile) ||
-        !hook("CloseHandle", &timedCloseHandle, &realCloseHandle)) {
+        !hook("CloseHandle", &timedCloseHandle, &realCloseHandle) ||
+        !hook("GetModuleFileNameW", &timedGetModuleFileNameW, &realGetModuleFileNameW) ||
+        !hook("GetFileAttributesW", &timedGetFileAttributesW, &realGetFileAttributesW)) {
         return 1;
     }
 
@@ -219,10 +240,14 @@ int runStagesChild() {
     zeroClearBuffer();
     endStage(&clear);
     loadTicks = 0;
+    probeTicks = 0;
     beginStage(&runtime);
     const bool loaded = loadRealDriver();
     endStage(&runtime);
     const int64_t runtimeLoad = loadTicks;
+    // This program's folder has no Glide2x-runtime\: the look a player
+    // without one pays for.
+    const int64_t runtimeProbe = probeTicks;
     if (!loaded) return 1;
     beginStage(&logOpen);
     const bool opened = openLogFile();
@@ -260,13 +285,14 @@ int runStagesChild() {
     DWORD logBytes = log == INVALID_HANDLE_VALUE ? 0 : GetFileSize(log, nullptr);
     if (log != INVALID_HANDLE_VALUE) realCloseHandle(log);
 
-    runtime.total -= runtimeLoad;  // the lookups, and the path they start from
+    runtime.total -= runtimeLoad + runtimeProbe;  // the lookups, and the paths they start from
     logLine.total -= attachFlush;
     detach.total -= detachFlush;
     printf("resolved=%u\n", resolved);
     printf("log_bytes=%lu\n", logBytes);
     printStage("settings", settings);
     printStage("clear", clear);
+    printMicroseconds("runtime_probe_us", runtimeProbe);
     printMicroseconds("runtime_load_us", runtimeLoad);
     printStage("lookups", runtime);
     printStage("log_open", logOpen);

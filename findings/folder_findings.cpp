@@ -57,7 +57,7 @@ FolderFindings findFolderFindings() {
     const RasterizerImports rasterizer = readRasterizerImports(fileInFolder(found.access.folder, L"rast3dfx.dll"));
     RuntimeFindings runtime;
     GameFolderLibrary library;
-    found.runtime = runtimeSection(rasterizer, found.runtimeObstacle, runtime);
+    found.runtime = runtimeSection(found.access.folder, rasterizer, found.runtimeObstacle, runtime);
     found.gameFolder = gameFolderSection(found.access, runtime, found.gameFolderObstacle, library);
     found.settings = settingsSection(findSettings(found.access));
     found.log = logSection(found.access, found.logObstacle);
@@ -65,27 +65,29 @@ FolderFindings findFolderFindings() {
     std::vector<Stage> stages = {{found.gameFolderObstacle, nullptr, IDS_FIND_STILL_AFTER_LIBRARY},
                                  {found.runtimeObstacle, RuntimeFailureBox, IDS_FIND_STILL_AFTER_RUNTIME},
                                  {found.logObstacle, LogFailureBox, 0}};
-    if (library == GameFolderLibrary::NotThere && runtime.kind == SystemRuntimeKind::ThisLibrary) {
+    // Without a Glide2x.dll of its own here the game loads the system
+    // folder's, whatever Glide2x-runtime\ holds.
+    if (library == GameFolderLibrary::NotThere && runtime.systemKind == RuntimeKind::ThisLibrary) {
         // The game then loads the system folder's copy of this library
         // itself, which finds no runtime to load: that box comes first, and
         // one fix ends both.
         stages[0] = {obstacleBecause([] { return translated(IDS_FIND_REASON_COPY_IN_SYSTEM_FOLDER); }),
                      RuntimeFailureBox, IDS_FIND_STILL_AFTER_BOTH};
         stages[1].obstacle.found = false;
-    } else if (library == GameFolderLibrary::NotThere && runtime.kind == SystemRuntimeKind::NotThere) {
+    } else if (library == GameFolderLibrary::NotThere && runtime.systemKind == RuntimeKind::NotThere) {
         // No Glide2x.dll anywhere: Windows cannot load the rasterizer, which
         // imports it, and no box of the library's comes first.
         stages[0].obstacle = obstacleBecause([] { return translated(IDS_FIND_REASON_NO_LIBRARY_ANYWHERE); });
     } else if (library == GameFolderLibrary::AnotherRuntime) {
-        // Its advice puts a runtime into the system folder, or keeps the
-        // one there.
+        // Its advice puts a runtime into Glide2x-runtime\ here, or keeps
+        // the one there or in the system folder.
         stages[1].obstacle.found = false;
     }
 
-    if (runtime.kind == SystemRuntimeKind::NotThere && library != GameFolderLibrary::AnotherRuntime) {
+    if (runtime.kind == RuntimeKind::NotThere && library != GameFolderLibrary::AnotherRuntime) {
         // A store's release, or a player, may have put a runtime next to the
         // game's .exe, where the release's Glide2x.dll took its place.
-        found.verdict.push_back(translated(IDS_FIND_REPLACED_RUNTIME));
+        found.verdict.push_back(translated(IDS_FIND_REPLACED_RUNTIME_BESIDE));
     }
     const Stage* first = nullptr;
     for (const Stage& stage : stages) {

@@ -22,8 +22,8 @@ const char RasterizerName[] = "rast3dfx.dll";
 
 std::wstring inFolder(const GameFileAccess& access, const char* name) { return fileInFolder(access.folder, utf16(name)); }
 
-// Where another runtime's Glide2x.dll belongs, named as Explorer shows it:
-// empty when Windows does not say.
+// The system folder, named as Explorer shows it: empty when Windows does not
+// say.
 std::string systemFolderText() {
     const SystemFolder folder = playersSystemFolder();
     if (folder.path.empty() || !folder.isWow64) return utf8(folder.path);
@@ -36,31 +36,39 @@ bool sameBytes(const std::wstring& one, const std::wstring& other) {
     return readFileBytes(one, first) && readFileBytes(other, second) && first == second;
 }
 
-// What to do with another runtime's Glide2x.dll in the game's folder, as fits
-// what the system folder already holds: it belongs there, unless the same
-// file is there already.
+// The name of a runtime in a line: its product and version, or that it has
+// no version information.
+std::string runtimeName(const VersionInfo& version) {
+    return version.found ? dllName(version) : translated(IDS_FIND_RUNTIME_UNVERSIONED);
+}
+
+// What to do with another runtime's Glide2x.dll in the game's folder: it
+// belongs in Glide2x-runtime\ here, where it needs no administrator rights and
+// changes no other game, unless the same file is where the library would
+// find it already.
 std::string anotherRuntimeAdvice(const std::wstring& path, const RuntimeFindings& runtime) {
-    const std::string systemFolder = systemFolderText();
-    // Each advice names the system folder, with its path where it is known.
-    auto advice = [&systemFolder](UINT there, UINT somewhere, const std::string& name = std::string()) {
-        return translated(systemFolder.empty() ? somewhere : there, {systemFolder, name});
-    };
-    switch (runtime.kind) {
-        case SystemRuntimeKind::Runtime: {
-            if (sameBytes(path, runtime.file)) {
-                return advice(IDS_FIND_ADVICE_SAME_FILE_THERE, IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE);
-            }
-            const std::string name =
-                runtime.version.found ? dllName(runtime.version) : translated(IDS_FIND_RUNTIME_UNVERSIONED);
-            return advice(IDS_FIND_ADVICE_OTHER_RUNTIME_THERE, IDS_FIND_ADVICE_OTHER_RUNTIME_SOMEWHERE, name);
+    if (runtime.beside) {
+        switch (runtime.kind) {
+            case RuntimeKind::Runtime:
+                if (sameBytes(path, runtime.file)) return translated(IDS_FIND_ADVICE_SAME_FILE_BESIDE);
+                return translated(IDS_FIND_ADVICE_OTHER_BESIDE, {runtimeName(runtime.version)});
+            case RuntimeKind::ThisLibrary:
+                return translated(IDS_FIND_ADVICE_COPY_BESIDE);
+            case RuntimeKind::NotThere:
+            case RuntimeKind::NoRuntime:
+                break;
         }
-        case SystemRuntimeKind::ThisLibrary:
-            return advice(IDS_FIND_ADVICE_COPY_THERE, IDS_FIND_ADVICE_COPY_SOMEWHERE);
-        case SystemRuntimeKind::NotThere:
-        case SystemRuntimeKind::NoRuntime:
-            break;
+        return translated(IDS_FIND_ADVICE_MOVE_BESIDE);
     }
-    return advice(IDS_FIND_ADVICE_MOVE_THERE, IDS_FIND_ADVICE_MOVE_SOMEWHERE);
+    if (runtime.systemKind == RuntimeKind::Runtime) {
+        if (sameBytes(path, runtime.systemFile)) {
+            const std::string systemFolder = systemFolderText();
+            return translated(systemFolder.empty() ? IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE : IDS_FIND_ADVICE_SAME_FILE_THERE,
+                              {systemFolder});
+        }
+        return translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE, {runtimeName(runtime.systemVersion)});
+    }
+    return translated(IDS_FIND_ADVICE_MOVE_BESIDE);
 }
 
 // An obstacle whose reason is one message without inserts.

@@ -1,5 +1,6 @@
-// The runtime part of the findings: the Glide2x.dll in the system folder,
-// found the way the library finds it and read from disk, never loaded.
+// The runtime part of the findings: the Glide2x.dll in Glide2x-runtime\ of
+// the game's folder, or else the one in the system folder, found the way the
+// library finds them and read from disk, never loaded.
 #include <windows.h>
 
 #include <set>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "driver/entry_point_table.h"
+#include "findings/current_directory.h"
 #include "findings/dll_file.h"
 #include "findings/library_identity.h"
 #include "findings/rasterizer_imports.h"
@@ -87,54 +89,49 @@ void addSystemFolderLines(std::vector<std::string>& lines, const SystemFolder& f
     if (folder.isWow64) lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_WOW64_NOTE));
 }
 
-}  // namespace
 
-FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& obstacle, RuntimeFindings& runtime) {
-    FindingsSection section;
-    section.heading = translated(IDS_FIND_RUNTIME_HEADING);
-    std::vector<std::string>& lines = section.lines;
-    obstacle = {false, "", ""};
-    runtime = {SystemRuntimeKind::NoRuntime, L"", readVersionInfo(nullptr, 0), {}};
-    auto stop = [&obstacle, &section](UINT reason, const std::string& insert = std::string()) {
-        obstacle = obstacleBecause([reason, &insert] { return translated(reason, {insert}); });
-        return section;
-    };
 
-    const SystemFolder folder = playersSystemFolder();
-    addSystemFolderLines(lines, folder);
-    // The library's own rule for building the runtime's path.
-    char libraryPath[PathBufferLength];
-    if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {
-        lines.push_back(translated(IDS_FIND_SYSTEM_PATH_TOO_LONG,
-                                   {std::to_string(folder.path.size()), std::to_string(LongestRuntimeDirectory)}));
-        return stop(IDS_FIND_REASON_SYSTEM_PATH_TOO_LONG);
-    }
-    const std::wstring file = folder.path + L"\\" + utf16(SystemRuntimeName);
-    const std::string directory = utf8(folder.path);
-    runtime.file = file;
+// The reasons a Glide2x.dll in one place gives for stopping the game.
+struct PlaceReasons {
+    UINT isFolder, unreadable, notPe, otherMachine, isCopy;
+};
 
+const PlaceReasons SystemFolderReasons = {IDS_FIND_REASON_RUNTIME_IS_FOLDER, IDS_FIND_REASON_RUNTIME_UNREADABLE,
+                                          IDS_FIND_REASON_RUNTIME_NOT_PE, IDS_FIND_REASON_RUNTIME_OTHER_MACHINE,
+                                          IDS_FIND_REASON_RUNTIME_IS_COPY};
+// While it is there the library looks nowhere else, which each says.
+const PlaceReasons BesideReasons = {IDS_FIND_REASON_BESIDE_IS_FOLDER, IDS_FIND_REASON_BESIDE_UNREADABLE,
+                                    IDS_FIND_REASON_BESIDE_NOT_PE, IDS_FIND_REASON_BESIDE_OTHER_MACHINE,
+                                    IDS_FIND_REASON_BESIDE_IS_COPY};
+
+Obstacle obstacleOf(UINT reason, const std::string& insert = std::string()) {
+    return obstacleBecause([reason, &insert] { return translated(reason, {insert}); });
+}
+
+// What the Glide2x.dll at `file`, which exists, is, in lines under the
+// place's own; the dll's exports are left for the entry points' lines.
+RuntimeKind describeRuntimeFile(const std::wstring& file, const PlaceReasons& reasons, std::vector<std::string>& lines,
+                                Obstacle& obstacle, DllFile& dll) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        runtime.kind = SystemRuntimeKind::NotThere;
-        lines.push_back(translated(IDS_FIND_RUNTIME_NOT_THERE));
-        return stop(IDS_FIND_REASON_RUNTIME_NOT_THERE, directory);
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         lines.push_back(translated(IDS_FIND_RUNTIME_IS_FOLDER));
-        return stop(IDS_FIND_REASON_RUNTIME_IS_FOLDER);
+        obstacle = obstacleOf(reasons.isFolder);
+        return RuntimeKind::NoRuntime;
     }
-
-    const DllFile dll = readDllFile(file);
+    dll = readDllFile(file);
     switch (dll.kind) {
         case DllFileKind::Unreadable:
             lines.push_back(translated(IDS_FIND_RUNTIME_UNREADABLE, {std::to_string(dll.readError)}));
-            return stop(IDS_FIND_REASON_RUNTIME_UNREADABLE);
+            obstacle = obstacleOf(reasons.unreadable);
+            return RuntimeKind::NoRuntime;
         case DllFileKind::NotPeFile:
             lines.push_back(translated(IDS_FIND_RUNTIME_NOT_PE));
-            return stop(IDS_FIND_REASON_RUNTIME_NOT_PE);
+            obstacle = obstacleOf(reasons.notPe);
+            return RuntimeKind::NoRuntime;
         case DllFileKind::OtherMachine:
             lines.push_back(translated(IDS_FIND_RUNTIME_OTHER_MACHINE, {machineDescription(dll.machine)}));
-            return stop(IDS_FIND_REASON_RUNTIME_OTHER_MACHINE);
+            obstacle = obstacleOf(reasons.otherMachine);
+            return RuntimeKind::NoRuntime;
         case DllFileKind::NotDll:
             // Windows loads a program like a DLL, without starting it: the
             // library would attach, and find none of its entry points.
@@ -145,23 +142,101 @@ FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& ob
             break;
     }
 
-    // A copy of this library in the system folder would load itself as its
+    // A copy of this library in the runtime's place would load itself as its
     // own runtime, and it refuses to.
     const LibraryIdentity identity = identifyLibrary(dll.version);
     if (identity.isThisLibrary) {
-        runtime.kind = SystemRuntimeKind::ThisLibrary;
         lines.push_back(translated(IDS_FIND_RUNTIME_IS_COPY, {identity.how}));
-        return stop(IDS_FIND_REASON_RUNTIME_IS_COPY);
+        obstacle = obstacleOf(reasons.isCopy);
+        return RuntimeKind::ThisLibrary;
     }
     lines.push_back(translated(IDS_FIND_RUNTIME_NOT_COPY));
-    if (dll.kind == DllFileKind::Dll32) {
-        runtime.kind = SystemRuntimeKind::Runtime;
-        runtime.version = dll.version;
-        // Which runtime it is: the first thing to know when the game does not
-        // look right. A program in its place is no runtime at all.
-        const std::vector<std::string> version = runtimeVersionLines(dll.version);
-        lines.insert(lines.end(), version.begin(), version.end());
+    if (dll.kind != DllFileKind::Dll32) return RuntimeKind::NoRuntime;
+    // Which runtime it is: the first thing to know when the game does not
+    // look right. A program in its place is no runtime at all.
+    const std::vector<std::string> version = runtimeVersionLines(dll.version);
+    lines.insert(lines.end(), version.begin(), version.end());
+    return RuntimeKind::Runtime;
+}
+
+// The system folder's Glide2x.dll, found the way the library finds it. Its
+// lines go under `lines`; `dll` is read where it is there.
+RuntimeKind systemFolderRuntime(std::vector<std::string>& lines, Obstacle& obstacle, std::wstring& file, DllFile& dll) {
+    const SystemFolder folder = playersSystemFolder();
+    addSystemFolderLines(lines, folder);
+    // The library's own rule for building the runtime's path.
+    char libraryPath[PathBufferLength];
+    if (!systemDirectoryFilePath(libraryPath, SystemRuntimeName)) {
+        lines.push_back(translated(IDS_FIND_SYSTEM_PATH_TOO_LONG,
+                                   {std::to_string(folder.path.size()), std::to_string(LongestRuntimeDirectory)}));
+        obstacle = obstacleOf(IDS_FIND_REASON_SYSTEM_PATH_TOO_LONG);
+        return RuntimeKind::NoRuntime;
     }
-    runtime.missing = addEntryPoints(lines, dll.exportNames, rasterizer);
+    file = folder.path + L"\\" + utf16(SystemRuntimeName);
+    if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        lines.push_back(translated(IDS_FIND_RUNTIME_NOT_THERE));
+        obstacle = obstacleOf(IDS_FIND_REASON_NO_RUNTIME_ANYWHERE, utf8(folder.path));
+        return RuntimeKind::NotThere;
+    }
+    return describeRuntimeFile(file, SystemFolderReasons, lines, obstacle, dll);
+}
+
+// Glide2x-runtime\Glide2x.dll of the game's folder, by the library's own
+// rules: its path where the library can build it and something of that name
+// is there, else empty.
+std::wstring besideRuntimeFile(const std::wstring& gameFolder) {
+    wchar_t path[PathBufferLength];
+    if (gameFolder.empty() || gameFolder.size() >= PathBufferLength) return L"";
+    size_t length = gameFolder.copy(path, PathBufferLength - 1);
+    if (path[length - 1] == L'\\') --length;  // a drive's root
+    path[length] = 0;
+    if (!appendFileNameToDirectory(path, BesideRuntimePathW)) return L"";
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return L"";
+    }
+    return path;
+}
+
+}  // namespace
+
+FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerImports& rasterizer, Obstacle& obstacle,
+                               RuntimeFindings& runtime) {
+    FindingsSection section;
+    std::vector<std::string>& lines = section.lines;
+    obstacle = {false, "", ""};
+    runtime = {RuntimeKind::NoRuntime, false, L"", readVersionInfo(nullptr, 0), {},
+               RuntimeKind::NoRuntime, L"", readVersionInfo(nullptr, 0)};
+    DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
+
+    const std::wstring beside = besideRuntimeFile(gameFolder);
+    if (!beside.empty()) {
+        // The library loads this one and looks nowhere else.
+        section.heading = translated(IDS_FIND_RUNTIME_HEADING_BESIDE);
+        runtime.beside = true;
+        runtime.file = beside;
+        lines.push_back(translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, BesideRuntimeFolderW))}));
+        runtime.kind = describeRuntimeFile(beside, BesideReasons, lines, obstacle, dll);
+        std::vector<std::string> systemLines;
+        Obstacle systemObstacle;
+        DllFile systemDll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
+        runtime.systemKind = systemFolderRuntime(systemLines, systemObstacle, runtime.systemFile, systemDll);
+        runtime.systemVersion = systemDll.version;
+    } else {
+        section.heading = translated(IDS_FIND_RUNTIME_HEADING);
+        runtime.kind = systemFolderRuntime(lines, obstacle, runtime.file, dll);
+        runtime.systemKind = runtime.kind;
+        runtime.systemFile = runtime.file;
+        runtime.systemVersion = dll.version;
+    }
+    if (runtime.kind == RuntimeKind::Runtime) runtime.version = dll.version;
+    const bool readable = dll.kind == DllFileKind::Dll32 || dll.kind == DllFileKind::NotDll;
+    if (readable && runtime.kind != RuntimeKind::ThisLibrary) {
+        runtime.missing = addEntryPoints(lines, dll.exportNames, rasterizer);
+    }
+    // Last, so that no line about this one's entry points follows it.
+    if (runtime.beside && runtime.systemKind != RuntimeKind::NotThere) {
+        lines.push_back(translated(IDS_FIND_SYSTEM_RUNTIME_NOT_USED));
+    }
     return section;
 }

@@ -12,8 +12,8 @@
 #include "findings/settings_findings.h"
 #include "findings/version_info.h"
 
-// What the system folder holds as Glide2x.dll.
-enum class SystemRuntimeKind {
+// What a runtime's place holds as Glide2x.dll.
+enum class RuntimeKind {
     Runtime,      // a 32-bit DLL that is not this library
     NotThere,     // no Glide2x.dll at all
     ThisLibrary,  // a copy of this library
@@ -29,18 +29,28 @@ struct MissingEntryPoints {
     std::vector<const char*> notExported;  // the library does not export them: nothing can call them through it
 };
 
+// The Glide2x.dll the library would load as its runtime: the one in
+// Glide2x-runtime\ of the game's folder where there is one, else the system
+// folder's.
 struct RuntimeFindings {
-    SystemRuntimeKind kind;
-    std::wstring file;  // the system folder's Glide2x.dll; empty when its path is too long
+    RuntimeKind kind;
+    bool beside;        // it is Glide2x-runtime\Glide2x.dll of the game's folder
+    std::wstring file;  // empty when the system folder's path is too long
     // For a Runtime: its version information, named (dllName) where a line
     // speaks of it, in that line's language.
     VersionInfo version;
     MissingEntryPoints missing;
+    // What the system folder holds, also while the one beside is used: the
+    // game loads it where this folder has no Glide2x.dll of its own.
+    RuntimeKind systemKind;
+    std::wstring systemFile;
+    VersionInfo systemVersion;
 };
 
-// The system folder's Glide2x.dll, the library's real runtime, and what the
-// entry points the library looks for and it lacks mean for this game.
-FindingsSection runtimeSection(const RasterizerImports& rasterizer, Obstacle& obstacle, RuntimeFindings& runtime);
+// The library's real runtime, where it is, and what the entry points the
+// library looks for and it lacks mean for this game.
+FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerImports& rasterizer, Obstacle& obstacle,
+                               RuntimeFindings& runtime);
 
 // The Glide2x.dll in the game's folder.
 enum class GameFolderLibrary {

@@ -602,6 +602,28 @@ void sixtyFourBitHere() {
     writeTextFile("Glide2x.dll", sixtyFourBitDll());
 }
 
+// Glide2x-runtime\Glide2x.dll in the current directory: a copy of the build's
+// file of that name (a stand-in's "standin\\<variant>\\Glide2x.dll", or the
+// library's own), or text that is no DLL.
+void putBeside(const std::string& buildFile) {
+    ASSERT_TRUE(CreateDirectoryA("Glide2x-runtime", nullptr));
+    if (buildFile.empty()) {
+        writeTextFile("Glide2x-runtime\\Glide2x.dll", "no Windows DLL");
+        return;
+    }
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\" + buildFile).c_str(), "Glide2x-runtime\\Glide2x.dll", FALSE));
+}
+
+void modernBeside() { putBeside("standin\\modern\\Glide2x.dll"); }
+void libraryBeside() { putBeside("Glide2x.dll"); }
+void brokenBeside() { putBeside(""); }
+void helperBeside() {
+    putBeside("standin\\helper\\Glide2x.dll");
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\helper\\runtime_helper.dll").c_str(),
+                          "Glide2x-runtime\\runtime_helper.dll", FALSE));
+}
+void emptyFolderBeside() { ASSERT_TRUE(CreateDirectoryA("Glide2x-runtime", nullptr)); }
+
 const char RasterizerThere[] = "  rast3dfx.dll: there, the game's rasterizer";
 const char RasterizerMissing[] =
     "  rast3dfx.dll: not there, so this may not be the game's folder (unless the game keeps its rasterizer "
@@ -712,12 +734,31 @@ std::string readOnlyLogVerdict() {
                       {"Unable to open logging output file",
                        translated(IDS_FIND_REASON_LOG_MARKED_HERE, {LogName, translated(IDS_FIND_MARK_READ_ONLY)})});
 }
+std::string besideCopyVerdict() {
+    return translated(IDS_FIND_ATTACH_NO_BOX, {"Unable to load old DLL", translated(IDS_FIND_REASON_BESIDE_IS_COPY)});
+}
+std::string moveBesideVerdict() {
+    const std::string advice =
+        translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE, {translated(IDS_FIND_RUNTIME_UNVERSIONED)});
+    return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_RUNTIME, {advice})});
+}
+void libraryAndRuntimeBeside() {
+    libraryAndRasterizer();
+    modernBeside();
+}
+void libraryAndLibraryBeside() {
+    libraryAndRasterizer();
+    libraryBeside();
+}
 
 const TranslatedFolderCase TranslatedFolders[] = {
     {"ThisLibrary", libraryAndRasterizer, attachesVerdict},
     {"NoGlide2xDll", rasterizerOnly, noLibraryVerdict},
     {"SixtyFourBitDll", sixtyFourBitHere, sixtyFourBitVerdict},
     {"ReadOnlyLogAndGlideIni", readOnlyLogAndGlideIni, readOnlyLogVerdict},
+    {"ARuntimeBeside", libraryAndRuntimeBeside, attachesVerdict},
+    {"ThisLibraryBeside", libraryAndLibraryBeside, besideCopyVerdict},
+    {"AnotherRuntimeHere", modernRuntimeHere, moveBesideVerdict},
 };
 
 // A player types what one printed line shows: every attrib command stands
@@ -778,12 +819,17 @@ std::string systemFolder() {
 }
 
 // What to do with another runtime's Glide2x.dll in the game's folder fits
-// what the system folder already holds.
+// what the system folder already holds: it goes into Glide2x-runtime\ here,
+// unless the system folder has the very same file.
 struct AdviceCase {
     const char* name;
     const char* systemRuntime;  // for installRuntime
-    std::string advice;         // after AnotherRuntimeHere; "%s" stands for the system folder
+    std::string advice;         // after AnotherRuntimeHere; any "%s" stands for the system folder
 };
+
+const char MoveItBeside[] =
+    "move it into a new folder here named Glide2x-runtime and extract all files of the release here: that needs no "
+    "administrator rights and changes no other game.";
 
 class CheckerAnotherRuntimeHere : public testing::TestWithParam<AdviceCase> {};
 
@@ -793,7 +839,7 @@ TEST_P(CheckerAnotherRuntimeHere, IsAdvisedAsFitsTheSystemFolder) {
     enterFreshCurrentDirectory();
     ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
     std::string advice = c.advice;
-    advice.replace(advice.find("%s"), 2, systemFolder());
+    if (advice.find("%s") != std::string::npos) advice.replace(advice.find("%s"), 2, systemFolder());
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
@@ -809,23 +855,127 @@ TEST_P(CheckerAnotherRuntimeHere, IsAdvisedAsFitsTheSystemFolder) {
 INSTANTIATE_TEST_SUITE_P(
     SystemFolders, CheckerAnotherRuntimeHere,
     testing::Values(
-        AdviceCase{"NothingThere", "none",
-                   "move it into the system folder (%s) and extract all files of the release here."},
-        AdviceCase{"ACopyOfThisLibraryThere", "self",
-                   "move it into the system folder (%s), in place of the copy of this library there, and extract all "
-                   "files of the release here."},
+        AdviceCase{"NothingThere", "none", MoveItBeside},
+        AdviceCase{"ACopyOfThisLibraryThere", "self", MoveItBeside},
         AdviceCase{"TheSameFileThere", "modern",
                    "the system folder (%s) already holds the same file, so delete this one and extract all files of "
                    "the release here."},
         AdviceCase{"AnotherRuntimeWithoutVersionInformationThere", "full",
-                   "the system folder (%s) holds another runtime, one without version information: to have the game "
-                   "use this one, move it there in its place, or else delete this one; then extract all files of the "
-                   "release here."},
+                   "the system folder holds another runtime, one without version information: to have this game use "
+                   "this one, move it into a new folder here named Glide2x-runtime, or else delete this one; then "
+                   "extract all files of the release here."},
         AdviceCase{"AnotherRuntimeThere", "voodoo",
-                   "the system folder (%s) holds another runtime, Glide for Voodoo Graphics 2.53 (3dfx Interactive, "
-                   "Inc.): to have the game use this one, move it there in its place, or else delete this one; then "
-                   "extract all files of the release here."}),
+                   "the system folder holds another runtime, Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.): "
+                   "to have this game use this one, move it into a new folder here named Glide2x-runtime, or else "
+                   "delete this one; then extract all files of the release here."}),
     [](const testing::TestParamInfo<AdviceCase>& info) { return std::string(info.param.name); });
+
+// ---- A runtime in Glide2x-runtime\ of the game's folder ----
+
+const char BesideHeading[] = "The Glide runtime, Glide2x.dll in Glide2x-runtime\\ of this folder:";
+const char SystemRuntimeNotUsed[] = "  The Glide2x.dll in the system folder is not used while this one is here.";
+const char BesideTail[] =
+    ", and while it is there the library looks for no runtime in the system folder; put a Glide runtime's own "
+    "Glide2x.dll there, or remove the Glide2x-runtime folder to use the system folder's runtime.";
+
+struct BesideCase {
+    const char* name;
+    void (*prepare)();          // Glide2x-runtime\ in a game's folder that holds this library
+    const char* systemRuntime;  // for installRuntime
+    unsigned long exitCode;
+    std::string verdict;                  // the last line, whole, or its start for a yes
+    std::vector<std::string> lines;       // lines the report must hold
+    std::vector<std::string> notLines;    // lines it must not hold
+};
+
+class CheckerRuntimeBeside : public testing::TestWithParam<BesideCase> {};
+
+TEST_P(CheckerRuntimeBeside, NamesTheRuntimeTheGameWouldUseAndWhereItIs) {
+    const BesideCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
+    const std::string folder = enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(utf16(folder)));
+    ASSERT_NO_FATAL_FAILURE(c.prepare());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), c.verdict)) << run.output;
+    for (const std::string& line : c.lines) EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+    for (const std::string& line : c.notLines) EXPECT_FALSE(hasLine(run, line)) << line << "\n" << run.output;
+
+    // The library beside the probe here does what the verdict says.
+    const ProgramRun probe = runProgram(folder + "\\glide_probe.exe", "load");
+    ASSERT_FALSE(probe.hung) << probe.output;
+    if (c.exitCode == 0) {
+        EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
+    } else {
+        EXPECT_EQ(probeValue(probe, "box").substr(0, 22), "Unable to load old DLL") << probe.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CheckerRuntimeBeside,
+    testing::Values(
+        BesideCase{"ARuntimeAndNoneInTheSystemFolder", modernBeside, "none", 0, Yes,
+                   {BesideHeading, "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)",
+                    "  It has all 132 Glide entry points the library looks for."},
+                   {SystemRuntimeNotUsed, "The Glide runtime, Glide2x.dll in the system folder:"}},
+        // The system folder's is named as not used, and not described.
+        BesideCase{"ARuntimeBeforeTheSystemFolders", modernBeside, "voodoo", 0, Yes,
+                   {BesideHeading, "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)",
+                    SystemRuntimeNotUsed},
+                   {"  This is the original 3dfx runtime: it needs a 3dfx Voodoo card."}},
+        BesideCase{"ARuntimeImportingADllOfItsOwnFolder", helperBeside, "none", 0, Yes, {BesideHeading}, {}},
+        BesideCase{"ThisLibrary", libraryBeside, "full", 1,
+                   std::string(NoRuntime) + ", because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this "
+                                            "library, not a Glide runtime" + BesideTail,
+                   {BesideHeading, SystemRuntimeNotUsed}, {}},
+        BesideCase{"ABrokenFile", brokenBeside, "full", 1,
+                   std::string(NoRuntime) + ", because Glide2x-runtime\\Glide2x.dll in this folder is not a Windows "
+                                            "DLL" + BesideTail,
+                   {BesideHeading, "  Glide2x.dll: there, but it is not a Windows DLL at all"}, {}},
+        // An empty folder is no runtime: the system folder's is used.
+        BesideCase{"AnEmptyFolder", emptyFolderBeside, "full", 0, Yes,
+                   {"The Glide runtime, Glide2x.dll in the system folder:"}, {BesideHeading}}),
+    [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });
+
+// Another runtime in this library's place, with Glide2x-runtime\ already
+// holding one: the advice fits what is there.
+struct BesideAdviceCase {
+    const char* name;
+    void (*beside)();
+    std::string advice;  // after AnotherRuntimeHere
+};
+
+class CheckerAnotherRuntimeHereWithOneBeside : public testing::TestWithParam<BesideAdviceCase> {};
+
+TEST_P(CheckerAnotherRuntimeHereWithOneBeside, IsAdvisedAsFitsGlide2xRuntime) {
+    const BesideAdviceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(modernRuntimeHere());
+    ASSERT_NO_FATAL_FAILURE(c.beside());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(verdict(run), AnotherRuntimeHere + c.advice) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beside, CheckerAnotherRuntimeHereWithOneBeside,
+    testing::Values(
+        BesideAdviceCase{"TheSameFile", modernBeside,
+                         "Glide2x-runtime\\ here already holds the same file, so delete this one and extract all "
+                         "files of the release here."},
+        BesideAdviceCase{"AnotherRuntime", [] { putBeside("standin\\voodoo\\Glide2x.dll"); },
+                         "Glide2x-runtime\\ here holds another runtime, Glide for Voodoo Graphics 2.53 (3dfx "
+                         "Interactive, Inc.): to have the game use this one, move it there in its place, or else "
+                         "delete this one; then extract all files of the release here."},
+        BesideAdviceCase{"ACopyOfThisLibrary", libraryBeside,
+                         "move it into Glide2x-runtime\\ here, in place of the copy of this library there, and extract "
+                         "all files of the release here."},
+        BesideAdviceCase{"ABrokenFile", brokenBeside, MoveItBeside}),
+    [](const testing::TestParamInfo<BesideAdviceCase>& info) { return std::string(info.param.name); });
 
 // The system folder's runtime is named in each verdict's own language: the
 // English last line says "unnamed" of a runtime without a product name,
@@ -839,10 +989,10 @@ TEST(Checker, NamesTheSystemFoldersRuntimeInEachVerdictsLanguage) {
     ASSERT_FALSE(run.hung);
     const std::vector<std::string> lines = joinedWrappedLines(run.lines);
     ASSERT_GE(lines.size(), 2u) << run.output;
-    std::string advice =
-        "the system folder (%s) holds another runtime, unnamed 2.1 (Maker Labs): to have the game use this one, "
-        "move it there in its place, or else delete this one; then extract all files of the release here.";
-    advice.replace(advice.find("%s"), 2, systemFolder());
+    const std::string advice =
+        "the system folder holds another runtime, unnamed 2.1 (Maker Labs): to have this game use this one, move it "
+        "into a new folder here named Glide2x-runtime, or else delete this one; then extract all files of the release "
+        "here.";
     EXPECT_EQ(lines.back(), AnotherRuntimeHere + advice) << run.output;
     const std::string germanName = inLanguage(L"de", [] { return translated(IDS_FIND_UNNAMED); });
     ASSERT_NE(germanName, "unnamed");
@@ -862,7 +1012,8 @@ TEST(Checker, NamesWhatWouldStillFailOnceTheFolderIsRight) {
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_TRUE(startsWith(run.lines[run.lines.size() - 2],
                            "With this folder's Glide2x.dll fixed, the game would still show \"Unable to load old "
-                           "DLL\", because there is no Glide2x.dll in the system folder"))
+                           "DLL\", because there is no Glide2x.dll in Glide2x-runtime\\ of this folder nor in the "
+                           "system folder"))
         << run.output;
 }
 
@@ -1071,8 +1222,9 @@ class CheckerReplacedRuntime : public testing::TestWithParam<ReplacedRuntimeCase
 
 const char ReplacedRuntimeNote[] =
     "If a Glide runtime was next to the game's .exe before you extracted this release, the release's Glide2x.dll has "
-    "replaced it: install that runtime into the system folder again. A store's \"verify files\" puts it back next to "
-    "the game's .exe, replacing this library: then move it into the system folder and extract this release again.";
+    "replaced it: get that runtime's Glide2x.dll again and put it into a folder named Glide2x-runtime here. A store's "
+    "\"verify files\" puts it back next to the game's .exe, replacing this library: then move it into Glide2x-runtime "
+    "and extract this release again.";
 
 TEST_P(CheckerReplacedRuntime, IsNotedWhenTheSystemFolderHoldsNoRuntime) {
     const ReplacedRuntimeCase& c = GetParam();

@@ -1,13 +1,17 @@
 // Loading the real runtime from the system directory, with each kind of
 // runtime a player's machine may hold there: none, one lacking names, one with
-// undecorated names only, and a copy of this very library.
+// undecorated names only, and a copy of this very library; and from
+// Glide2x-runtime\ beside the library, which comes first.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
+#include "findings/text.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/probe_process.h"
@@ -304,3 +308,131 @@ TEST(RuntimeLoading, AMarkerInheritedFromAnotherProcessChangesNothing) {
     EXPECT_EQ(currentLog(), "Glide remapped\r\nGlide unmapped\r\n");
 }
 }  // namespace
+
+// ---- A runtime in Glide2x-runtime\ beside the library ----
+
+namespace {
+std::wstring wideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// What lies in Glide2x-runtime\ of the game's folder.
+enum class Beside {
+    Nothing,       // no such folder
+    EmptyFolder,   // the folder, without a Glide2x.dll
+    StandIn,       // the stand-in runtime named by the case
+    Helper,        // the stand-in that imports runtime_helper.dll, with that DLL beside it
+    BrokenFile,    // a Glide2x.dll that is no DLL
+    ThisLibrary,   // a copy of this library
+};
+
+struct BesideCase {
+    const char* name;
+    const wchar_t* gameFolder;  // below the test's fresh folder
+    Beside beside;
+    const char* besideStandIn;  // for Beside::StandIn
+    const char* systemRuntime;  // for installRuntime
+    bool attaches;
+    bool besideIsUsed;          // else the system folder's, when attached
+    // What the host's grSstWinOpen answers, and so how many calls the
+    // runtime used records: "0" where it lacks that entry.
+    const char* opened;
+};
+
+// A game's folder as a player makes it: this library, the rasterizer and a
+// game (the probe) side by side, and what the case puts into Glide2x-runtime\.
+void prepareGameFolder(const std::wstring& game, const BesideCase& c) {
+    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(game));
+    if (c.beside == Beside::Nothing) return;
+    const std::wstring folder = game + L"\\Glide2x-runtime";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring runtime = folder + L"\\Glide2x.dll";
+    const std::wstring standIns = wideOf(buildDirectory() + "\\standin\\");
+    switch (c.beside) {
+        case Beside::Nothing:
+        case Beside::EmptyFolder:
+            break;
+        case Beside::StandIn:
+            ASSERT_TRUE(CopyFileW((standIns + wideOf(c.besideStandIn) + L"\\Glide2x.dll").c_str(), runtime.c_str(),
+                                  FALSE));
+            break;
+        case Beside::Helper:
+            for (const wchar_t* file : {L"Glide2x.dll", L"runtime_helper.dll"}) {
+                ASSERT_TRUE(CopyFileW((standIns + L"helper\\" + file).c_str(), (folder + L"\\" + file).c_str(), FALSE));
+            }
+            break;
+        case Beside::BrokenFile:
+            writeTextFile(runtime, "MZ, but cut short: no Windows DLL");
+            break;
+        case Beside::ThisLibrary:
+            ASSERT_TRUE(CopyFileW(wideOf(buildDirectory() + "\\Glide2x.dll").c_str(), runtime.c_str(), FALSE));
+            break;
+    }
+}
+
+class RuntimeBesideTheLibrary : public testing::TestWithParam<BesideCase> {};
+}  // namespace
+
+TEST_P(RuntimeBesideTheLibrary, IsTheRuntimeWhereItIsAndNeverGivesWayToTheSystemFolders) {
+    const BesideCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
+    const std::wstring game = enterFreshCurrentDirectory(c.gameFolder);
+    const std::wstring name = c.gameFolder;
+    if (std::any_of(name.begin(), name.end(), [](wchar_t letter) { return letter > 127; })) {
+        char narrow[MAX_PATH * 4];
+        BOOL usedDefault = FALSE;
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c.gameFolder, -1, narrow, sizeof narrow, nullptr,
+                            &usedDefault);
+        if (!usedDefault) GTEST_SKIP() << "code page " << GetACP() << " spells the folder's name";
+    }
+    ASSERT_NO_FATAL_FAILURE(prepareGameFolder(game, c));
+
+    const ProgramRun probe = runProgram(game + L"\\glide_probe.exe", "load open");
+    ASSERT_FALSE(probe.hung) << "the probe hung; it printed:\n" << probe.output;
+    ASSERT_EQ(probe.exitCode, 0u) << probe.output;
+    const std::string library = modulePathKey(utf8(game) + "\\Glide2x.dll");
+    const std::string beside = modulePathKey(utf8(game) + "\\Glide2x-runtime\\Glide2x.dll");
+    const std::string system = modulePathKey(systemRuntimeFile());
+    std::map<std::string, std::string> loaded = glide2xModules(probe);
+
+    if (c.attaches) {
+        EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
+        EXPECT_EQ(probeValue(probe, "boxes"), "0") << probe.output;
+        EXPECT_EQ(probeValue(probe, "opened"), c.opened) << probe.output;
+        // The library, and the one runtime it chose, which the host's open reached.
+        const std::string used = c.besideIsUsed ? beside : system;
+        EXPECT_EQ(loaded.size(), 2u) << probe.output;
+        EXPECT_EQ(loaded.count(library), 1u) << probe.output;
+        ASSERT_EQ(loaded.count(used), 1u) << "not loaded: " << used << "\n" << probe.output;
+        EXPECT_EQ(loaded[used], c.opened) << "the host's grSstWinOpen did not go by " << used << "\n" << probe.output;
+        EXPECT_EQ(readWholeFile(game + L"\\Glide2xLog.txt"), "Glide remapped\r\nGlide unmapped\r\n");
+    } else {
+        EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
+        expectOneLoadFailureBox(probe);
+        EXPECT_EQ(probeValue(probe, "loading-marker"), "(none)") << probe.output;
+        EXPECT_EQ(loaded.count(system), 0u) << "the system folder's runtime was loaded instead\n" << probe.output;
+        EXPECT_FALSE(fileExists(game + L"\\Glide2xLog.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuntimeBesideTheLibrary,
+    testing::Values(
+        BesideCase{"AloneWithoutAnyInTheSystemFolder", L"Game", Beside::StandIn, "full", "none", true, true, "1"},
+        BesideCase{"BeforeAPartialOneInTheSystemFolder", L"Game", Beside::StandIn, "full", "partial", true, true, "1"},
+        // Its lookups, not the system folder's: it lacks grSstWinOpen.
+        BesideCase{"PartialBeforeAFullOneInTheSystemFolder", L"Game", Beside::StandIn, "partial", "full", true, true,
+                   "0"},
+        // Found only when its own folder is searched for what it imports.
+        BesideCase{"ImportingADllOfItsOwnFolder", L"Game", Beside::Helper, nullptr, "none", true, true, "1"},
+        // Outside the ANSI code page of a Western machine.
+        BesideCase{"InAFolderTheAnsiCodePageCannotSpell", L"Игры\\Варн", Beside::StandIn, "full", "none", true, true,
+                   "1"},
+        BesideCase{"NoFolderLeavesTheSystemFolders", L"Game", Beside::Nothing, nullptr, "full", true, false, "1"},
+        BesideCase{"AnEmptyFolderLeavesTheSystemFolders", L"Game", Beside::EmptyFolder, nullptr, "full", true, false,
+                   "1"},
+        BesideCase{"ABrokenFileFailsWithoutFallingBack", L"Game", Beside::BrokenFile, nullptr, "full", false, false,
+                   ""},
+        BesideCase{"ThisLibraryFailsWithoutFallingBack", L"Game", Beside::ThisLibrary, nullptr, "full", false, false,
+                   ""},
+        BesideCase{"ThisLibraryWithNoneInTheSystemFolder", L"Game", Beside::ThisLibrary, nullptr, "none", false, false,
+                   ""}),
+    [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });

@@ -61,6 +61,50 @@ TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
     EXPECT_EQ(filesBesideGlideIni(), gameFiles);
 }
 
+// A runtime in Glide2x-runtime\ of the game's folder: the window names it as
+// the one the game uses, and a copy of this library there as no runtime.
+struct BesideWindowCase {
+    const char* name;
+    const char* besideFile;  // the build's file copied to Glide2x-runtime\Glide2x.dll
+    const char* verdict;
+    const char* findingsLine;
+};
+
+class SetupWindowRuntimeBeside : public testing::TestWithParam<BesideWindowCase> {};
+
+TEST_P(SetupWindowRuntimeBeside, NamesTheRuntimeTheGameWouldUse) {
+    const BesideWindowCase& c = GetParam();
+    const std::string folder = enterFreshGameFolder();
+    ASSERT_TRUE(CreateDirectoryA("Glide2x-runtime", nullptr));
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\" + c.besideFile).c_str(), "Glide2x-runtime\\Glide2x.dll", FALSE));
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+
+    EXPECT_EQ(window.text(IDC_VERDICT), c.verdict);
+    const std::string findings = window.text(IDC_FINDINGS);
+    EXPECT_TRUE(hasLine(findings, "The Glide runtime, Glide2x.dll in Glide2x-runtime\\ of this folder:")) << findings;
+    EXPECT_TRUE(hasLine(findings, "  Runtime folder: " + folder + "\\Glide2x-runtime")) << findings;
+    EXPECT_TRUE(hasLine(findings, "  The Glide2x.dll in the system folder is not used while this one is here."))
+        << findings;
+    EXPECT_TRUE(hasLine(findings, c.findingsLine)) << findings;
+    clickButtonLater(window.control(IDCANCEL));
+    DWORD exitCode = 99;
+    EXPECT_TRUE(waitForExit(window.program, Bound, &exitCode)) << "the window did not close";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetupWindowRuntimeBeside,
+    testing::Values(BesideWindowCase{"ARuntime", "standin\\modern\\Glide2x.dll", "The game will start with Glide2x.dll.",
+                                     "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)"},
+                    BesideWindowCase{"ThisLibrary", "Glide2x.dll", "The game would not start: see why below.",
+                                     "Glide2x.dll would attach: no: the game would show \"Unable to load old DLL\", "
+                                     "because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this library, "
+                                     "not a Glide runtime, and while it is there the library looks for no runtime in "
+                                     "the system folder; put a Glide runtime's own Glide2x.dll there, or remove the "
+                                     "Glide2x-runtime folder to use the system folder's runtime."}),
+    [](const testing::TestParamInfo<BesideWindowCase>& info) { return std::string(info.param.name); });
+
 struct OpeningCase {
     const char* name;
     const char* ini;

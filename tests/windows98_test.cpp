@@ -5,18 +5,22 @@
 // defaults and path rules. The stubs stand in for the wide calls: in this
 // program's own import slots for the library's reader linked here, and in
 // kernel32's export table for the real library that a host loads
-// afterwards. And the built library imports only what those systems have.
+// afterwards. So must a runtime in Glide2x-runtime\ beside the library, looked
+// for and loaded the ANSI way. And the built library imports only what those
+// systems have.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "sample/import_slots.h"
 #include "tests/support/glide_session.h"
+#include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/settings_record.h"
 #include "tests/support/windows98_calls.h"
@@ -211,6 +215,64 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadedOnWindows98, testing::ValuesIn(loadCases),
                          [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 namespace {
+// The runtime beside the library, looked for and loaded the ANSI way.
+// The system folder holds this prefix's full stand-in throughout.
+struct BesideCase {
+    const char* name;
+    const char* beside;  // in Glide2x-runtime\: a stand-in, "broken", or null for no such folder
+};
+
+const BesideCase besideCases[] = {
+    {"BeforeTheSystemFolders", "full"},
+    {"NoneBesideLeavesTheSystemFolders", nullptr},
+    {"ABrokenOneFailsWithoutFallingBack", "broken"},
+};
+
+class RuntimeBesideOnWindows98 : public testing::TestWithParam<BesideCase> {};
+}  // namespace
+
+TEST_P(RuntimeBesideOnWindows98, IsFoundTheAnsiWay) {
+    const BesideCase& c = GetParam();
+    const std::string game = enterFreshCurrentDirectory();
+    const std::wstring wideGame(game.begin(), game.end());
+    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(wideGame));
+    const std::string folder = game + "\\Glide2x-runtime";
+    if (c.beside != nullptr) {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    }
+    if (c.beside != nullptr && strcmp(c.beside, "broken") == 0) {
+        writeTextFile(folder + "\\Glide2x.dll", "no Windows DLL");
+    } else if (c.beside != nullptr) {
+        const std::string standIn = buildDirectory() + "\\standin\\" + c.beside + "\\Glide2x.dll";
+        ASSERT_TRUE(CopyFileA(standIn.c_str(), (folder + "\\Glide2x.dll").c_str(), FALSE));
+    }
+
+    const ProgramRun probe = runProgram(game + "\\glide_probe.exe", "load open windows98");
+    ASSERT_FALSE(probe.hung) << probe.output;
+    ASSERT_EQ(probe.exitCode, 0u) << probe.output;
+    EXPECT_NE(probeValue(probe, "stub-calls"), "0") << "the library asked no stubbed wide call\n" << probe.output;
+    const std::map<std::string, std::string> loaded = glide2xModules(probe);
+    const std::string beside = modulePathKey(folder + "\\Glide2x.dll");
+    const std::string system = modulePathKey(systemRuntimeFile());
+    if (c.beside != nullptr && strcmp(c.beside, "broken") == 0) {
+        EXPECT_EQ(probeValue(probe, "host"), "0") << probe.output;
+        EXPECT_EQ(probeValues(probe, "box").size(), 1u) << probe.output;
+        EXPECT_EQ(loaded.count(system), 0u) << probe.output;
+        return;
+    }
+    EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
+    EXPECT_EQ(probeValue(probe, "opened"), "1") << probe.output;
+    const std::string used = c.beside != nullptr ? beside : system;
+    const std::string unused = c.beside != nullptr ? system : beside;
+    ASSERT_EQ(loaded.count(used), 1u) << probe.output;
+    EXPECT_EQ(loaded.at(used), "1") << probe.output;
+    EXPECT_EQ(loaded.count(unused), 0u) << probe.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RuntimeBesideOnWindows98, testing::ValuesIn(besideCases),
+                         [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });
+
+namespace {
 struct ImportSearch {
     const char* dll;
     std::vector<std::string> unknown;
@@ -244,9 +306,12 @@ TEST(BuiltLibraryOnWindows98, ImportsOnlyCallsWindows98HasOrWhoseStubItCopesWith
     }
     FreeLibrary(library);
     EXPECT_GT(imports, 20) << "the imports were not read";
-    // The wide calls the settings are read with are there, and coped with.
-    EXPECT_NE(std::find(stubs.begin(), stubs.end(), "GetCurrentDirectoryW"), stubs.end());
-    EXPECT_NE(std::find(stubs.begin(), stubs.end(), "GetPrivateProfileIntW"), stubs.end());
+    // The wide calls the settings are read and the runtime beside the
+    // library is looked for with are there, and coped with.
+    for (const char* call : {"GetCurrentDirectoryW", "GetPrivateProfileIntW", "GetModuleFileNameW",
+                             "GetFileAttributesW", "LoadLibraryExW"}) {
+        EXPECT_NE(std::find(stubs.begin(), stubs.end(), call), stubs.end()) << call;
+    }
 }
 
 TEST(BuiltLibraryOnWindows98, AsksForNoNewerWindowsThanWindows98Loads) {

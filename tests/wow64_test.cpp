@@ -87,14 +87,28 @@ TEST(Wow64, TheWindowNamesSysWow64AsTheSystemFolder) {
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
 }
 
-// Another runtime's Glide2x.dll in the game's folder belongs in SysWOW64.
-TEST(Wow64, AnotherRuntimeInTheGamesFolderIsSentToSysWow64) {
+// A copy of SysWOW64's own runtime in the game's folder is named as the
+// same file there, SysWOW64 named so; another runtime there belongs in
+// Glide2x-runtime\ of the game's folder instead.
+TEST(Wow64, TheSameRuntimeInTheGamesFolderIsSaidToBeInSysWow64) {
     enterFreshCurrentDirectory();
-    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+    char system[MAX_PATH];
+    ASSERT_NE(GetSystemWow64DirectoryA(system, MAX_PATH), 0u);
+    ASSERT_TRUE(CopyFileA((std::string(system) + "\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
     const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_TRUE(namesSysWow64(run.lines.back())) << run.output;
     EXPECT_NE(run.lines.back().find("the system folder ("), std::string::npos) << run.output;
+    EXPECT_NE(run.lines.back().find("already holds the same file"), std::string::npos) << run.output;
+}
+
+TEST(Wow64, AnotherRuntimeInTheGamesFolderIsSentToGlide2xRuntime) {
+    enterFreshCurrentDirectory();
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
+    const ProgramRun run = runCheckerInCurrentDirectory();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_NE(run.lines.back().find("move it into a new folder here named Glide2x-runtime"), std::string::npos)
+        << run.output;
 }
 
 // The window shows the checker's findings of the game's folder, first, and

@@ -1,5 +1,8 @@
 #include "tests/support/probe_process.h"
 
+#include <ctype.h>
+#include <gtest/gtest.h>
+#include <string.h>
 #include <windows.h>
 
 #include <sstream>
@@ -27,23 +30,32 @@ ProgramRun runBuildProgram(const std::string& program, const std::string& argume
 }
 
 ProgramRun runProgram(const std::string& path, const std::string& arguments, unsigned long boundMilliseconds) {
+    // A narrow path of the tests is ASCII or came from an ANSI call.
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
+    return runProgram(wide, arguments, boundMilliseconds);
+}
+
+ProgramRun runProgram(const std::wstring& path, const std::string& arguments, unsigned long boundMilliseconds) {
     ProgramRun run = {~0ul, "", {}, false};
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) return run;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process = {};
-    std::string command = "\"" + path + "\"";
-    if (!arguments.empty()) command += " " + arguments;
+    std::wstring command = L"\"" + path + L"\"";
+    // The arguments are ASCII.
+    if (!arguments.empty()) command += L" " + std::wstring(arguments.begin(), arguments.end());
     const BOOL started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);
@@ -74,6 +86,30 @@ ProgramRun runProgram(const std::string& path, const std::string& arguments, uns
         run.lines.push_back(line);
     }
     return run;
+}
+
+void putProbeGameIn(const std::wstring& folder) {
+    for (const char* file : {"Glide2x.dll", "rast3dfx.dll", "glide_probe.exe"}) {
+        const std::string source = buildDirectory() + "\\" + file;
+        const std::wstring target = folder + L"\\" + std::wstring(file, file + strlen(file));
+        EXPECT_TRUE(CopyFileW(std::wstring(source.begin(), source.end()).c_str(), target.c_str(), FALSE))
+            << source << ": error " << GetLastError();
+    }
+}
+
+std::string modulePathKey(const std::string& path) {
+    std::string key = path;
+    for (char& c : key) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::map<std::string, std::string> glide2xModules(const ProgramRun& run) {
+    std::map<std::string, std::string> modules;
+    for (const std::string& module : probeValues(run, "glide2x")) {
+        const size_t bar = module.rfind('|');
+        modules[modulePathKey(module.substr(0, bar))] = module.substr(bar + 1);
+    }
+    return modules;
 }
 
 ProgramRun runProbe(const std::string& arguments) { return runBuildProgram("glide_probe.exe", arguments); }

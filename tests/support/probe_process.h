@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program of the build in the current directory, as a player or a
 // second host would start it, and collects what it printed.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,24 @@ ProgramRun runBuildProgram(const std::string& program, const std::string& argume
 // The same for a program given by its full path (a copy elsewhere).
 ProgramRun runProgram(const std::string& path, const std::string& arguments,
                       unsigned long boundMilliseconds = 60000);
+// The same by a wide path, for a folder the ANSI code page cannot spell.
+ProgramRun runProgram(const std::wstring& path, const std::string& arguments,
+                      unsigned long boundMilliseconds = 60000);
 
 // glide_probe.exe with these arguments.
 ProgramRun runProbe(const std::string& arguments);
+
+// A game of the probe's own in `folder`: this library, the sample rasterizer
+// and glide_probe.exe copied there from the build, as a player extracts the
+// release beside a game. The probe started from there loads that library.
+void putProbeGameIn(const std::wstring& folder);
+
+// The probe's "glide2x=" lines: each Glide2x.dll module's full path, lowered,
+// and what a stand-in among them recorded ("-" for any other module).
+std::map<std::string, std::string> glide2xModules(const ProgramRun& run);
+
+// A path as those lines have it: UTF-8, lowered.
+std::string modulePathKey(const std::string& path);
 
 // The value of the first "key=value" line, or "<absent>"; every such value.
 std::string probeValue(const ProgramRun& run, const std::string& key);

@@ -6,7 +6,7 @@
 #include "sample/import_slots.h"
 
 namespace {
-StubCallCounts counts = {0, 0};
+StubCallCounts counts = {0, 0, 0};
 
 DWORD WINAPI stubGetCurrentDirectoryW(DWORD, LPWSTR) {
     ++counts.currentDirectoryW;
@@ -20,6 +20,24 @@ UINT WINAPI stubGetPrivateProfileIntW(LPCWSTR, LPCWSTR, INT, LPCWSTR) {
     return 0;
 }
 
+DWORD WINAPI stubGetModuleFileNameW(HMODULE, LPWSTR, DWORD) {
+    ++counts.runtimeCalls;
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+
+DWORD WINAPI stubGetFileAttributesW(LPCWSTR) {
+    ++counts.runtimeCalls;
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return INVALID_FILE_ATTRIBUTES;
+}
+
+HMODULE WINAPI stubLoadLibraryExW(LPCWSTR, HANDLE, DWORD) {
+    ++counts.runtimeCalls;
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return nullptr;
+}
+
 struct Stubbed {
     const char* name;
     unsigned stub;
@@ -28,6 +46,9 @@ struct Stubbed {
 Stubbed stubbed[] = {
     {"GetCurrentDirectoryW", StubCurrentDirectoryW, reinterpret_cast<void*>(&stubGetCurrentDirectoryW)},
     {"GetPrivateProfileIntW", StubProfileIntW, reinterpret_cast<void*>(&stubGetPrivateProfileIntW)},
+    {"GetModuleFileNameW", StubModuleFileNameW, reinterpret_cast<void*>(&stubGetModuleFileNameW)},
+    {"GetFileAttributesW", StubFileAttributesW, reinterpret_cast<void*>(&stubGetFileAttributesW)},
+    {"LoadLibraryExW", StubLoadLibraryExW, reinterpret_cast<void*>(&stubLoadLibraryExW)},
 };
 
 void writeWord(uint32_t* at, uint32_t value) {

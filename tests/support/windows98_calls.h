@@ -1,18 +1,25 @@
 #pragma once
 // Windows 98 and ME have kernel32's wide calls only as stubs: each fails with
 // ERROR_CALL_NOT_IMPLEMENTED and answers 0. These put such stubs in place of
-// GetCurrentDirectoryW and GetPrivateProfileIntW, and count their calls.
+// GetCurrentDirectoryW and GetPrivateProfileIntW, and of the three calls the
+// library looks for a runtime beside itself with, and count their calls.
 #include <windows.h>
 
 enum Windows98Stubs : unsigned {
     StubCurrentDirectoryW = 1,  // GetCurrentDirectoryW
     StubProfileIntW = 2,        // GetPrivateProfileIntW
     StubBoth = StubCurrentDirectoryW | StubProfileIntW,
+    StubModuleFileNameW = 4,    // GetModuleFileNameW
+    StubFileAttributesW = 8,    // GetFileAttributesW
+    StubLoadLibraryExW = 16,    // LoadLibraryExW
+    StubRuntimeCalls = StubModuleFileNameW | StubFileAttributesW | StubLoadLibraryExW,
+    StubEvery = StubBoth | StubRuntimeCalls,
 };
 
 struct StubCallCounts {
     int currentDirectoryW;
     int profileIntW;
+    int runtimeCalls;  // the three of the runtime beside the library
 };
 const StubCallCounts& windows98StubCalls();
 
