@@ -19,12 +19,13 @@
 
 typedef void(__stdcall* BufferSwapEntry)(FxU32);
 
-// A game's hitch makes its swap up to about 3 periods late, more when it hits
-// a busy machine or comes before the last one was made up; a loading screen
-// or a minimized game is 8 periods or more. Five lies between with room on
-// both sides, and after a stall just short of it the game gets at most ten
-// frames at twice the limit's rate.
-enum : int64_t { PausePeriods = 5 };
+// A game's hitch makes its swap up to about 3 periods late; a loading screen
+// or a minimized game, 8 periods or more. The threshold is as high as that
+// allows: on a machine with every core busy the scheduler holds a game up
+// for 20 ms or more now and then, several times in a row (3 periods each at
+// 144), and that adds to the hitches. After a stall just short of it the
+// game gets at most 16 frames at twice the limit's rate.
+enum : int64_t { PausePeriods = 8 };
 
 struct FramePacing {
     int64_t limit;            // frames a second

@@ -112,7 +112,7 @@ struct LatenessCase {
 class FramePacingLateness : public testing::TestWithParam<LatenessCase> {};
 }  // namespace
 
-TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanFivePeriodsLate) {
+TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanEightPeriodsLate) {
     const LatenessCase& c = GetParam();
     startPacing(c.limit, 0);
     // On a limit whose period is no whole number of ticks, the fifth
@@ -123,7 +123,7 @@ TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanFivePeriodsLate
     frameTaking(fifthDeadline + late - clockNow);
     ASSERT_EQ(arrivals.back(), fifthDeadline + late) << "a late swap passes at once";
     const int64_t lateSwap = arrivals.back();
-    for (int frame = 0; frame < 20; ++frame) frameTaking(0);
+    for (int frame = 0; frame < 25; ++frame) frameTaking(0);
 
     const int64_t half = (TicksPerSecond + 2 * c.limit - 1) / (2 * c.limit);
     for (size_t k = 6; k < arrivals.size(); ++k) {
@@ -137,7 +137,7 @@ TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanFivePeriodsLate
         EXPECT_EQ(arrivals[k], due) << "swap " << k;
     }
     if (c.madeUp) {
-        EXPECT_EQ(arrivals.back(), (25 * TicksPerSecond + c.limit - 1) / c.limit) << "back on the first deadlines";
+        EXPECT_EQ(arrivals.back(), (30 * TicksPerSecond + c.limit - 1) / c.limit) << "back on the first deadlines";
     }
 }
 
@@ -146,12 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LatenessCase{"HalfAPeriod", 100, 1, 2, 0, true},
                     LatenessCase{"OnePeriod", 100, 1, 1, 0, true},
                     LatenessCase{"TwoAndAHalfPeriods", 100, 5, 2, 0, true},
-                    LatenessCase{"ATickShortOfFivePeriods", 100, 5, 1, -1, true},
-                    LatenessCase{"FivePeriods", 100, 5, 1, 0, false},
+                    LatenessCase{"FivePeriods", 100, 5, 1, 0, true},
+                    LatenessCase{"ATickShortOfEightPeriods", 100, 8, 1, -1, true},
                     LatenessCase{"EightPeriods", 100, 8, 1, 0, false},
+                    LatenessCase{"TenPeriods", 100, 10, 1, 0, false},
                     LatenessCase{"AMinute", 100, 6000, 1, 0, false},
-                    LatenessCase{"ATickShortOfFivePeriodsAt144", 144, 5, 1, -1, true},
-                    LatenessCase{"FivePeriodsAt144", 144, 5, 1, 0, false},
+                    LatenessCase{"ATickShortOfEightPeriodsAt144", 144, 8, 1, -1, true},
+                    LatenessCase{"EightPeriodsAt144", 144, 8, 1, 0, false},
                     LatenessCase{"ThreePeriodsAt60", 60, 3, 1, 0, true},
                     LatenessCase{"EightPeriodsAt60", 60, 8, 1, 0, false}),
     [](const testing::TestParamInfo<LatenessCase>& info) { return std::string(info.param.name); });
