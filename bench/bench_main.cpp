@@ -3,7 +3,7 @@
 //   glide2x_bench.exe [process-repetitions [call-repetitions]]
 //                                     the whole benchmark (tools/bench lays out
 //                                     its folders and runs it)
-//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F
+//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F | --hitching N F | --busy P S
 //                                     one child process's run
 //
 // Run from <build>/bench/library/ (the library and the host beside it), with
@@ -42,8 +42,6 @@ struct ChildKind {
     std::vector<const char*> keys;
     std::vector<Figures> figures;
 };
-
-const char* verdict(bool ok) { return ok ? "ok" : "MISS"; }
 
 std::string wineVersion() {
     typedef const char*(CDECL * WineGetVersionFn)();
@@ -90,13 +88,6 @@ double figure(const std::vector<ChildKind>& kinds, size_t kind, const char* key)
     return NAN;
 }
 
-std::string number(double value, int decimals) {
-    if (isnan(value)) return "-";
-    char text[32];
-    snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string times(double value) { return number(value, 2) + "x"; }
 
 // One line of the table: a label, three columns, and the target with its verdict.
@@ -140,26 +131,10 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     };
     if (!runChildren(root, processRepetitions, &kinds)) return 1;
 
-    // Frame pacing: one long run per limit, each in a fresh process whose
-    // Glide.ini turns the limit on.
-    struct PacingRun {
-        uint32_t limit;
-        uint32_t frames;  // eight and six seconds
-        double rate, median, p99, cpu, highResolutionTimer;
-    };
-    PacingRun pacing[] = {{60, 481, 0, 0, 0, 0, 0}, {144, 865, 0, 0, 0, 0, 0}};
-    for (PacingRun& run : pacing) {
-        const std::string folder = root + "\\run\\pacing-" + std::to_string(run.limit);
-        const std::string arguments = "--pacing " + std::to_string(run.limit) + " " + std::to_string(run.frames);
-        std::string output;
-        if (!runChild(root + "\\library\\glide2x_bench.exe", arguments, folder, &output) ||
-            !outputValue(output, "rate", &run.rate) || !outputValue(output, "median_us", &run.median) ||
-            !outputValue(output, "p99_us", &run.p99) || !outputValue(output, "cpu_percent", &run.cpu) ||
-            !outputValue(output, "high_resolution_timer", &run.highResolutionTimer)) {
-            fprintf(stderr, "bench: the pacing run at %u failed:\n%s\n", run.limit, output.c_str());
-            return 1;
-        }
-    }
+    // Frame pacing: quiet, then with every core busy; each run in a fresh
+    // process whose Glide.ini turns the limit on.
+    PacingTable pacing;
+    if (!measurePacing(root, &pacing)) return 1;
 
     printf("Glide2x.dll benchmark: %s, trivial stand-in runtime (every entry: xor eax,eax; ret N)\n",
            wineVersion().c_str());
@@ -218,21 +193,7 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
         verdict(fullReached == costs.readBackCalls[FullScreenReadBack]));
     rule();
 
-    const PacingRun& at60 = pacing[0];
-    const PacingRun& at144 = pacing[1];
-    const bool rateOk = fabs(at60.rate / 60 - 1) <= 0.002 && fabs(at144.rate / 144 - 1) <= 0.002;
-    row(std::string("Frame Rate Limit, a host swapping flat out (") +
-            (at60.highResolutionTimer == 1 ? "high-resolution timer)" : "no high-resolution timer)"),
-        "60/s", "144/s", "", "target");
-    row("frames a second that reached the runtime", number(at60.rate, 3), number(at144.rate, 3), "",
-        "+/-0.2 %", verdict(rateOk));
-    row("  interval's distance from the period, median (us)", number(at60.median, 1), number(at144.median, 1));
-    row("  the same, 99th percentile (us)", number(at60.p99, 1), number(at144.p99, 1), "", "< 500 at 60",
-        verdict(at60.p99 < 500));
-    row("  CPU time of the waiting, % of one core", number(at60.cpu, 2), number(at144.cpu, 2), "", "< 5 %",
-        verdict(at60.cpu < 5 && at144.cpu < 5));
-    printf("  (%u and %u swaps, %.0f and %.0f seconds; its dates as the runtime received them)\n", at60.frames,
-           at144.frames, (at60.frames - 1) / 60.0, (at144.frames - 1) / 144.0);
+    printPacingRows(pacing);
     rule();
 
     const double loadDirect = figure(kinds, StartUpDirect, "load_us");
@@ -313,6 +274,13 @@ int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "--stages") == 0) return runStagesChild();
     if (argc > 3 && strcmp(argv[1], "--pacing") == 0) {
         return runPacingChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
+    }
+    if (argc > 3 && strcmp(argv[1], "--hitching") == 0) {
+        return runHitchingChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
+    }
+    if (argc > 3 && strcmp(argv[1], "--busy") == 0) {
+        return runBusyChild(static_cast<uint32_t>(strtoul(argv[2], nullptr, 10)),
+                            static_cast<uintptr_t>(strtoul(argv[3], nullptr, 10)));
     }
     const uint32_t processRepetitions = argc > 1 ? static_cast<uint32_t>(atoi(argv[1])) : 41;
     const uint32_t callRepetitions = argc > 2 ? static_cast<uint32_t>(atoi(argv[2])) : 513;

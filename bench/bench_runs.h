@@ -41,5 +41,37 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
 int runStartUpChild();  // --start-up: load and unload the host beside this program
 int runMemoryChild();   // --memory: private bytes around the host's load and a close
 int runStagesChild();   // --stages: the library's attach and detach, stage by stage
-// --pacing N F: F swaps as fast as the host can, "Frame Rate Limit" at N
+// --pacing N F: F swaps as fast as the host can, "Frame Rate Limit" at N,
+// then a pause and more swaps, then bare timer waits a period apart
 int runPacingChild(uint32_t limit, uint32_t frames);
+// --hitching N F: F swaps of a host whose frames take part of a period, and
+// now and then more than two
+int runHitchingChild(uint32_t limit, uint32_t frames);
+// --busy P S: keeps a core busy until stopped or process P ends; releases
+// the inherited semaphore S once it runs
+int runBusyChild(uint32_t parentId, uintptr_t started);
+
+// The frame pacing's figures at one limit, quiet or with every core busy.
+struct PacingFigures {
+    double rate;            // frames a second that reached the runtime, host flat out
+    double median, p99;     // intervals' distance from the period, us
+    double floorP99;        // the same for bare timer waits, us
+    double cpu;             // the waiting's CPU time, % of one core
+    double afterPause;      // swaps in the periods counted after a pause
+    double hitchingPercent; // a hitching host's rate, % of the limit
+};
+
+enum : int { PacingLimitCount = 2 };
+struct PacingTable {
+    uint32_t limits[PacingLimitCount];
+    PacingFigures quiet[PacingLimitCount];
+    PacingFigures busy[PacingLimitCount];
+    bool highResolutionTimer;
+    uint32_t busyProcesses;   // one per core
+    std::string busyLoad;     // the load average as they were stopped
+};
+
+// Runs the pacing children from <root>/library/, quiet and then with a busy
+// process on every core; false, with a message, when a run fails.
+bool measurePacing(const std::string& root, PacingTable* table);
+void printPacingRows(const PacingTable& table);

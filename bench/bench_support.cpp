@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include <math.h>
 #include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -140,3 +141,12 @@ bool outputValue(const std::string& output, const char* key, double* value) {
     }
     return false;
 }
+
+std::string number(double value, int decimals) {
+    if (isnan(value)) return "-";
+    char text[32];
+    snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+const char* verdict(bool ok) { return ok ? "ok" : "MISS"; }

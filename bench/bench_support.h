@@ -40,3 +40,8 @@ bool runChild(const std::string& exe, const std::string& arguments, const std::s
 
 // The number after "key=" on a line of output; false when the key is absent.
 bool outputValue(const std::string& output, const char* key, double* value);
+
+// A figure for the table with so many decimals ("-" for none), and a
+// target's verdict.
+std::string number(double value, int decimals);
+const char* verdict(bool ok);

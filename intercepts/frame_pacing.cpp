@@ -1,10 +1,13 @@
 // grBufferSwap under "Frame Rate Limit". Each swap has a deadline, the one
 // before it plus one period (1/limit s), so the average rate is the limit's
 // exactly and does not drift. A swap that comes after its deadline passes at
-// once; one a whole period or more late ends a pause, and the deadlines start
-// again from it, so the game never gets a burst of quick frames to catch up.
-// Nor is a swap ever passed on sooner than half a period after the last one
-// returned, whatever the deadlines say. The first swap passes at once.
+// once and keeps it, so after a hitch the next swaps come as soon as the
+// half-period rule lets them until the deadlines are met again: a game that
+// hitches keeps the limit's average rate. A swap PausePeriods or more late
+// ends a pause instead, and the deadlines start again from it: nothing of a
+// pause is made up. No swap is ever passed on sooner than half a period after
+// the last one returned, whatever the deadlines say. The first swap passes at
+// once.
 //
 // No lock: a swap claims its deadline with one compare-and-swap and waits for
 // it alone, so swaps from several threads each get a deadline of their own.
@@ -16,16 +19,25 @@
 
 typedef void(__stdcall* BufferSwapEntry)(FxU32);
 
+// A game's hitch makes its swap up to about 3 periods late; a loading screen
+// or a minimized game, 8 periods or more. The threshold is as high as that
+// allows: on a machine with every core busy the scheduler holds a game up
+// for 20 ms or more now and then, several times in a row (3 periods each at
+// 144), and that adds to the hitches. After a stall just short of it the
+// game gets at most 16 frames at twice the limit's rate.
+enum : int64_t { PausePeriods = 8 };
+
 struct FramePacing {
     int64_t limit;            // frames a second
     int64_t startTicks;       // the counter when pacing started; deadlines count from here
     int64_t period;           // one period in scaled time: the counter's ticks in a second
+    int64_t pauseLateness;    // PausePeriods in scaled time: a swap this late ends a pause
     int64_t halfPeriodTicks;  // the least time from one swap's return to the next swap, rounded up
     int64_t longestWatch;     // a twentieth of a period: at most this much of a wait watches the counter
     BufferSwapEntry realSwap;
 };
 
-static FramePacing framePacing = {1, 0, 0, 0, 0, nullptr};
+static FramePacing framePacing = {1, 0, 0, 0, 0, 0, nullptr};
 
 // Deadlines are kept in scaled time, ticks since startTicks times the limit,
 // where one period is a whole number (the counter's frequency): adding it
@@ -42,7 +54,7 @@ static int64_t claimDeadline(int64_t now) {
     int64_t due;
     do {
         // The first swap, and the first after a pause, count from now.
-        const bool fromNow = seen == NoSwapYet || at - seen >= framePacing.period;
+        const bool fromNow = seen == NoSwapYet || at - seen >= framePacing.pauseLateness;
         due = fromNow ? at : seen;
     } while (!__atomic_compare_exchange_n(&nextDeadline, &seen, due + framePacing.period, false, __ATOMIC_ACQ_REL,
                                           __ATOMIC_ACQUIRE));
@@ -69,6 +81,7 @@ bool startFramePacingAt(int32_t limit, void* realSwap, uint32_t sleepWays) {
     const int64_t perSecond = counterTicksPerSecond();
     framePacing.limit = limit;
     framePacing.period = perSecond;
+    framePacing.pauseLateness = PausePeriods * perSecond;
     framePacing.halfPeriodTicks = (perSecond + 2 * limit - 1) / (2 * limit);
     framePacing.longestWatch = perSecond / (20 * limit);
     framePacing.realSwap = reinterpret_cast<BufferSwapEntry>(realSwap);

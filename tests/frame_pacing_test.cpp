@@ -107,7 +107,7 @@ TEST(FramePacing, AfterAPauseTheDeadlinesCountFromNowWithoutABurst) {
     RastSwapFn swap = hostWithLimit("10");
     ASSERT_NE(swap, nullptr);
     for (int i = 0; i < 3; ++i) swap(1);
-    Sleep(400);  // four periods without a frame
+    Sleep(1000);  // ten periods without a frame
     const double firstAfter = timedSwap(swap);
     for (int i = 0; i < 4; ++i) swap(1);
 
@@ -119,6 +119,24 @@ TEST(FramePacing, AfterAPauseTheDeadlinesCountFromNowWithoutABurst) {
     // the least spacing, half a period, in 200 ms.
     EXPECT_GE(after.back() - after.front(), 4 * 100.0 - 10);
     EXPECT_GE(shortestInterval(after), 50.0);
+}
+
+// A frame of three periods is a hitch, not a pause: the swaps after it come
+// at half-period spacing until they are back on the deadlines set before it.
+TEST(FramePacing, AHitchIsMadeUpByTheFramesAfterIt) {
+    RastSwapFn swap = hostWithLimit("10");
+    ASSERT_NE(swap, nullptr);
+    for (int i = 0; i < 3; ++i) swap(1);
+    Sleep(300);
+    for (int i = 0; i < 6; ++i) swap(1);
+
+    const std::vector<double> times = swapTimes();
+    ASSERT_EQ(times.size(), 9u);
+    EXPECT_GE(shortestInterval(times), 50.0) << "no two swaps closer than half a period";
+    // The ninth swap keeps its deadline, 800 ms after the first; counted
+    // again from the hitch, it would come at 1000 ms.
+    EXPECT_GE(times.back(), 800.0 - 1);
+    EXPECT_LT(times.back(), 950.0);
 }
 
 TEST(FramePacing, SwapsFromTwoThreadsAreAllPacedAndNoneIsLost) {
