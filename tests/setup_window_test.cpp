@@ -81,7 +81,7 @@ TEST_P(SetupWindowRuntimeBeside, NamesTheRuntimeTheGameWouldUse) {
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
 
     EXPECT_EQ(window.text(IDC_VERDICT), c.verdict);
-    const std::string findings = window.text(IDC_FINDINGS);
+    const std::string findings = window.details();
     EXPECT_TRUE(hasLine(findings, "The Glide runtime, Glide2x.dll in Glide2x-runtime\\ of this folder:")) << findings;
     EXPECT_TRUE(hasLine(findings, "  Runtime folder: " + folder + "\\Glide2x-runtime")) << findings;
     EXPECT_TRUE(hasLine(findings, "  The Glide2x.dll in the system folder is not used while this one is here."))
