@@ -47,9 +47,9 @@ std::string wineVersion() {
     typedef const char*(CDECL * WineGetVersionFn)();
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     WineGetVersionFn getVersion =
-        ntdll == nullptr ? nullptr
-                         : reinterpret_cast<WineGetVersionFn>(
-                               reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")));
+        ntdll == nullptr
+            ? nullptr
+            : reinterpret_cast<WineGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")));
     return getVersion == nullptr ? "Windows" : std::string("Wine ") + getVersion();
 }
 
@@ -70,8 +70,7 @@ bool runChildren(const std::string& root, uint32_t repetitions, std::vector<Chil
             for (size_t i = 0; i < kind.keys.size(); ++i) {
                 double value = 0;
                 if (!outputValue(output, kind.keys[i], &value)) {
-                    fprintf(stderr, "bench: the %s run printed no %s:\n%s\n", kind.name, kind.keys[i],
-                            output.c_str());
+                    fprintf(stderr, "bench: the %s run printed no %s:\n%s\n", kind.name, kind.keys[i], output.c_str());
                     return false;
                 }
                 kind.figures[i].add(value);
@@ -114,19 +113,33 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
 
     enum { StartUpLibrary, StartUpDirect, MemoryLibrary, MemoryDirect, Stages };
     std::vector<ChildKind> kinds = {
-        {"start-up with the library", "--start-up", "library", "start-up-library", true,
-         {"load_us", "unload_us"}, {}},
-        {"start-up without the library", "--start-up", "direct", "start-up-direct", false,
-         {"load_us", "unload_us"}, {}},
-        {"memory with the library", "--memory", "library", "memory-library", true,
-         {"load_bytes", "close_bytes", "read_bytes"}, {}},
-        {"memory without the library", "--memory", "direct", "memory-direct", false,
-         {"load_bytes", "close_bytes"}, {}},
-        {"attach stages", "--stages", "direct", "stages", false,
-         {"resolved", "log_bytes", "settings_us", "settings_windows_us", "clear_us", "clear_windows_us",
-          "runtime_probe_us", "runtime_load_us", "lookups_us", "lookups_windows_us", "log_open_us", "log_open_windows_us", "remap_us",
-          "remap_windows_us", "log_line_us", "log_line_windows_us", "log_flush_us", "detach_us",
-          "detach_windows_us", "detach_flush_us", "round_trip_us"},
+        {"start-up with the library", "--start-up", "library", "start-up-library", true, {"load_us", "unload_us"}, {}},
+        {"start-up without the library",
+         "--start-up",
+         "direct",
+         "start-up-direct",
+         false,
+         {"load_us", "unload_us"},
+         {}},
+        {"memory with the library",
+         "--memory",
+         "library",
+         "memory-library",
+         true,
+         {"load_bytes", "close_bytes", "read_bytes"},
+         {}},
+        {"memory without the library", "--memory", "direct", "memory-direct", false, {"load_bytes", "close_bytes"}, {}},
+        {"attach stages",
+         "--stages",
+         "direct",
+         "stages",
+         false,
+         {"resolved",     "log_bytes",          "settings_us",       "settings_windows_us",
+          "clear_us",     "clear_windows_us",   "runtime_probe_us",  "runtime_load_us",
+          "lookups_us",   "lookups_windows_us", "log_open_us",       "log_open_windows_us",
+          "remap_us",     "remap_windows_us",   "log_line_us",       "log_line_windows_us",
+          "log_flush_us", "detach_us",          "detach_windows_us", "detach_flush_us",
+          "round_trip_us"},
          {}},
     };
     if (!runChildren(root, processRepetitions, &kinds)) return 1;
@@ -150,10 +163,9 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     }
     // "Within noise": as far from 1 as two equal rows stray, or as the row's
     // own repetitions do, and never tighter than 2 %.
-    const double noise = std::max({0.02, fabs(ratio[DirectCallAgain].middle() - 1) + ratio[DirectCallAgain].spread(),
-                                   ratio[SlotCall].spread()});
-    row("Calls (grDrawPoint, grBufferSwap, grCullMode, grDepthBufferMode)", "ns/call", "vs direct", "+/-",
-        "target");
+    const double noise = std::max(
+        {0.02, fabs(ratio[DirectCallAgain].middle() - 1) + ratio[DirectCallAgain].spread(), ratio[SlotCall].spread()});
+    row("Calls (grDrawPoint, grBufferSwap, grCullMode, grDepthBufferMode)", "ns/call", "vs direct", "+/-", "target");
     row("one-word entry, direct to the runtime's own address", number(ns[DirectCall].middle(), 2), times(1));
     row("  the same again (the noise between equal rows)", number(ns[DirectCallAgain].middle(), 2),
         times(ratio[DirectCallAgain].middle()), number(ratio[DirectCallAgain].spread(), 3));
@@ -162,14 +174,12 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     // The export is one indirect jmp, the yardstick's instruction: it is
     // judged against the yardstick of the same run, since what one jmp costs
     // is the CPU's, not the library's. Cheaper than the yardstick is no fault.
-    const double jumpNoise =
-        std::max({noise, ratio[JumpYardstick].spread(), ratio[ExportCall].spread()});
+    const double jumpNoise = std::max({noise, ratio[JumpYardstick].spread(), ratio[ExportCall].spread()});
     row("  through the library's pass-through export", number(ns[ExportCall].middle(), 2),
-        times(ratio[ExportCall].middle()), number(ratio[ExportCall].spread(), 3),
-        "<= jmp +" + number(jumpNoise, 2),
+        times(ratio[ExportCall].middle()), number(ratio[ExportCall].spread(), 3), "<= jmp +" + number(jumpNoise, 2),
         verdict(ratio[ExportCall].middle() <= ratio[JumpYardstick].middle() + jumpNoise));
-    row("  through the host's remapped import slot", number(ns[SlotCall].middle(), 2),
-        times(ratio[SlotCall].middle()), number(ratio[SlotCall].spread(), 3), "1.00x +/-" + number(noise, 2),
+    row("  through the host's remapped import slot", number(ns[SlotCall].middle(), 2), times(ratio[SlotCall].middle()),
+        number(ratio[SlotCall].spread(), 3), "1.00x +/-" + number(noise, 2),
         verdict(fabs(ratio[SlotCall].middle() - 1) <= noise));
     Figures swapRatio;
     swapRatio.values = costs.swapRatio;
@@ -181,8 +191,8 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     row("seven-word entry (grSstWinOpen), direct", number(ns[SevenWordYardstick].middle(), 2));
     const uint64_t refusedReached = costs.runtimeReadCalls[RefusedReadBack];
     const bool refusedOk = ns[RefusedReadBack].middle() < 10 && refusedReached == 0 && costs.destinationUntouched;
-    row("grLfbReadRegion 640x64, partial: refused", number(ns[RefusedReadBack].middle(), 2), "",
-        "", "< 10 ns", verdict(refusedOk));
+    row("grLfbReadRegion 640x64, partial: refused", number(ns[RefusedReadBack].middle(), 2), "", "", "< 10 ns",
+        verdict(refusedOk));
     row("  calls of those that reached the runtime", std::to_string(refusedReached),
         "of " + std::to_string(costs.readBackCalls[RefusedReadBack]), "", "0",
         verdict(refusedReached == 0 && costs.destinationUntouched));
@@ -256,13 +266,11 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     rule();
 
     const double loadAdded = figure(kinds, MemoryLibrary, "load_bytes") - figure(kinds, MemoryDirect, "load_bytes");
-    const double closeAdded =
-        figure(kinds, MemoryLibrary, "close_bytes") - figure(kinds, MemoryDirect, "close_bytes");
+    const double closeAdded = figure(kinds, MemoryLibrary, "close_bytes") - figure(kinds, MemoryDirect, "close_bytes");
     row("Memory: private bytes the library adds", "KB", "", "", "target");
     row("after attach", number(loadAdded / 1024, 1), "", "", "< 1024 KB", verdict(loadAdded < 1024 * 1024));
     row("after a host close at 1600x1200 (runtime reads the clear)", number(closeAdded / 1024, 1));
-    row("  clear source the runtime read in that close",
-        number(figure(kinds, MemoryLibrary, "read_bytes") / 1024, 1));
+    row("  clear source the runtime read in that close", number(figure(kinds, MemoryLibrary, "read_bytes") / 1024, 1));
     rule();
     return 0;
 }

@@ -25,11 +25,11 @@ enum CallVariant : int {
 struct CallCosts {
     std::vector<double> nanoseconds[CallVariantCount];  // per call, one value per repetition
     std::vector<double> ratio[CallVariantCount];        // against DirectCall of the same repetition
-    std::vector<double> swapRatio;                       // SwapSlotCall against SwapDirectCall, per repetition
+    std::vector<double> swapRatio;                      // SwapSlotCall against SwapDirectCall, per repetition
     uint32_t callsPerBatch;
-    uint64_t readBackCalls[CallVariantCount];            // read-backs made, all repetitions
-    uint64_t runtimeReadCalls[CallVariantCount];         // of them, how many reached the runtime
-    bool destinationUntouched;                           // the read-backs' buffer kept its pattern
+    uint64_t readBackCalls[CallVariantCount];     // read-backs made, all repetitions
+    uint64_t runtimeReadCalls[CallVariantCount];  // of them, how many reached the runtime
+    bool destinationUntouched;                    // the read-backs' buffer kept its pattern
 };
 
 // Loads the host from this program's folder (the library beside it) and
@@ -53,12 +53,12 @@ int runBusyChild(uint32_t parentId, uintptr_t started);
 
 // The frame pacing's figures at one limit, quiet or with every core busy.
 struct PacingFigures {
-    double rate;            // frames a second that reached the runtime, host flat out
-    double median, p99;     // intervals' distance from the period, us
-    double floorP99;        // the same for bare timer waits, us
-    double cpu;             // the waiting's CPU time, % of one core
-    double afterPause;      // swaps in the periods counted after a pause
-    double hitchingPercent; // a hitching host's rate, % of the limit
+    double rate;             // frames a second that reached the runtime, host flat out
+    double median, p99;      // intervals' distance from the period, us
+    double floorP99;         // the same for bare timer waits, us
+    double cpu;              // the waiting's CPU time, % of one core
+    double afterPause;       // swaps in the periods counted after a pause
+    double hitchingPercent;  // a hitching host's rate, % of the limit
 };
 
 enum : int { PacingLimitCount = 2 };
@@ -67,8 +67,8 @@ struct PacingTable {
     PacingFigures quiet[PacingLimitCount];
     PacingFigures busy[PacingLimitCount];
     bool highResolutionTimer;
-    uint32_t busyProcesses;   // one per core
-    std::string busyLoad;     // the load average as they were stopped
+    uint32_t busyProcesses;  // one per core
+    std::string busyLoad;    // the load average as they were stopped
 };
 
 // Runs the pacing children from <root>/library/, quiet and then with a busy

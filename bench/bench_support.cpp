@@ -42,8 +42,7 @@ double privateBytes() {
     PROCESS_MEMORY_COUNTERS_EX counters;
     memset(&counters, 0, sizeof counters);
     counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
     // Wine fills only the plain counters (and says so in cb); their
     // PagefileUsage is documented as the same commit charge.
     if (counters.cb < sizeof counters || counters.PrivateUsage == 0) {

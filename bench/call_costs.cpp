@@ -30,9 +30,9 @@ const char* const WordEntries[] = {"_grDrawPoint@4", "_grBufferSwap@4", "_grCull
 enum : uint32_t { WordEntryCount = sizeof WordEntries / sizeof WordEntries[0] };
 
 struct WordEntry {
-    void* runtime;  // the runtime's own entry
-    void* exported; // the library's export
-    uint32_t* slot; // the host's import slot, remapped to the runtime
+    void* runtime;   // the runtime's own entry
+    void* exported;  // the library's export
+    uint32_t* slot;  // the host's import slot, remapped to the runtime
 };
 
 // Cells that the loops call through, each read again for every call.
@@ -79,7 +79,8 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
     // must cost what a direct call does.
     swapCell = procedure(runtime, "_grBufferSwap@4");
     uint32_t* swapSlot = findImportSlot(host, "Glide2x.dll", "_grBufferSwap@4");
-    if (swapCell == nullptr || swapSlot == nullptr || reinterpret_cast<void*>(static_cast<uintptr_t>(*swapSlot)) != swapCell) {
+    if (swapCell == nullptr || swapSlot == nullptr ||
+        reinterpret_cast<void*>(static_cast<uintptr_t>(*swapSlot)) != swapCell) {
         return fail(problem, "the host's grBufferSwap slot does not reach the runtime (Frame Rate Limit on?)");
     }
     uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
@@ -105,9 +106,19 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
         return fail(problem, "could not make the runtime's grLfbReadRegion count its calls");
     }
     for (uint32_t& word : destination) word = Pattern;
-    const uint32_t partialRead[7] = {1, 0, 0, ScreenWidth, PartialHeight, ScreenWidth * 2,
+    const uint32_t partialRead[7] = {1,
+                                     0,
+                                     0,
+                                     ScreenWidth,
+                                     PartialHeight,
+                                     ScreenWidth * 2,
                                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
-    const uint32_t fullRead[7] = {1, 0, 0, ScreenWidth, ScreenHeight, ScreenWidth * 2,
+    const uint32_t fullRead[7] = {1,
+                                  0,
+                                  0,
+                                  ScreenWidth,
+                                  ScreenHeight,
+                                  ScreenWidth * 2,
                                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
     const uint32_t* readWords[CallVariantCount] = {nullptr,     nullptr,     nullptr,  nullptr, nullptr,
                                                    partialRead, partialRead, fullRead, nullptr, nullptr};
@@ -129,11 +140,11 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
         benchJumpTarget = entry.runtime;
         jumpCell = reinterpret_cast<void*>(benchJumps[(repetition * 5u) % JumpCopies]);
         void* const* cells[CallVariantCount] = {
-            const_cast<void* const*>(&directCell),     const_cast<void* const*>(&directCell),
-            const_cast<void* const*>(&jumpCell),       const_cast<void* const*>(&exportCell),
+            const_cast<void* const*>(&directCell),      const_cast<void* const*>(&directCell),
+            const_cast<void* const*>(&jumpCell),        const_cast<void* const*>(&exportCell),
             reinterpret_cast<void* const*>(entry.slot), const_cast<void* const*>(&sevenWordCell),
-            reinterpret_cast<void* const*>(readSlot),  reinterpret_cast<void* const*>(readSlot),
-            const_cast<void* const*>(&swapCell),       reinterpret_cast<void* const*>(swapSlot)};
+            reinterpret_cast<void* const*>(readSlot),   reinterpret_cast<void* const*>(readSlot),
+            const_cast<void* const*>(&swapCell),        reinterpret_cast<void* const*>(swapSlot)};
 
         double nanoseconds[CallVariantCount];
         for (int step = 0; step < CallVariantCount; ++step) {

@@ -29,8 +29,8 @@ bool libraryBeside() { return GetModuleHandleA((programDirectory() + "\\Glide2x.
 // them, so the library's clear source shows as what a real close touches.
 volatile uint32_t sourceSum = 0;
 double sourceBytesRead = 0;
-FxBool __stdcall readingWriteRegion(GrBuffer_t, FxU32, FxU32, GrLfbSrcFmt_t, FxU32 width, FxU32 height,
-                                    FxI32 stride, const void* source) {
+FxBool __stdcall readingWriteRegion(GrBuffer_t, FxU32, FxU32, GrLfbSrcFmt_t, FxU32 width, FxU32 height, FxI32 stride,
+                                    const void* source) {
     const uint8_t* row = static_cast<const uint8_t*>(source);
     uint32_t sum = 0;
     for (FxU32 y = 0; y < height; ++y, row += stride) {
@@ -62,10 +62,10 @@ WriteFileFn realWriteFile = nullptr;
 CloseHandleFn realCloseHandle = nullptr;
 GetModuleFileNameWFn realGetModuleFileNameW = nullptr;
 GetFileAttributesWFn realGetFileAttributesW = nullptr;
-int64_t loadTicks = 0;      // LoadLibraryA
-int64_t probeTicks = 0;     // the look for Glide2x-runtime\Glide2x.dll beside the library
-int64_t flushTicks = 0;     // FlushFileBuffers
-int64_t windowsTicks = 0;   // the profile reader and the file calls
+int64_t loadTicks = 0;     // LoadLibraryA
+int64_t probeTicks = 0;    // the look for Glide2x-runtime\Glide2x.dll beside the library
+int64_t flushTicks = 0;    // FlushFileBuffers
+int64_t windowsTicks = 0;  // the profile reader and the file calls
 
 HMODULE WINAPI timedLoadLibraryA(LPCSTR name) {
     const int64_t start = clockTicks();

@@ -148,20 +148,25 @@ void printPacingRows(const PacingTable& table) {
         pauseOk = pauseOk && table.quiet[i].afterPause <= 20 && table.busy[i].afterPause <= 20;
         cpuOk = cpuOk && table.quiet[i].cpu < 5;
     }
-    figureRow(table, "a host swapping flat out: frames a second", [](const PacingFigures& f) { return f.rate; }, 3,
-              "+/-0.2 %, 1 %", verdict(rateOk));
-    figureRow(table, "  interval's distance from period, median (us)", [](const PacingFigures& f) { return f.median; },
-              1);
-    figureRow(table, "  the same, 99th percentile (us)", [](const PacingFigures& f) { return f.p99; }, 1,
-              "< 500 at 60", verdict(table.quiet[0].p99 < 500));
-    figureRow(table, "  the same for bare timer waits (the floor)", [](const PacingFigures& f) { return f.floorP99; },
-              1);
-    figureRow(table, "  CPU time of the waiting, % of one core", [](const PacingFigures& f) { return f.cpu; }, 2,
-              "< 5 % quiet", verdict(cpuOk));
-    figureRow(table, "  swaps in the 20 periods after a 10-period pause",
-              [](const PacingFigures& f) { return f.afterPause; }, 0, "<= 20", verdict(pauseOk));
-    figureRow(table, "a hitching host: frames a second, % of the limit",
-              [](const PacingFigures& f) { return f.hitchingPercent; }, 2, "100 +/-1", verdict(hitchingOk));
+    figureRow(
+        table, "a host swapping flat out: frames a second", [](const PacingFigures& f) { return f.rate; }, 3,
+        "+/-0.2 %, 1 %", verdict(rateOk));
+    figureRow(
+        table, "  interval's distance from period, median (us)", [](const PacingFigures& f) { return f.median; }, 1);
+    figureRow(
+        table, "  the same, 99th percentile (us)", [](const PacingFigures& f) { return f.p99; }, 1, "< 500 at 60",
+        verdict(table.quiet[0].p99 < 500));
+    figureRow(
+        table, "  the same for bare timer waits (the floor)", [](const PacingFigures& f) { return f.floorP99; }, 1);
+    figureRow(
+        table, "  CPU time of the waiting, % of one core", [](const PacingFigures& f) { return f.cpu; }, 2,
+        "< 5 % quiet", verdict(cpuOk));
+    figureRow(
+        table, "  swaps in the 20 periods after a 10-period pause", [](const PacingFigures& f) { return f.afterPause; },
+        0, "<= 20", verdict(pauseOk));
+    figureRow(
+        table, "a hitching host: frames a second, % of the limit",
+        [](const PacingFigures& f) { return f.hitchingPercent; }, 2, "100 +/-1", verdict(hitchingOk));
     printf("  (hitching: frames of 30-70 %% of a period, and of 2.5 periods once in every 40)\n");
     const std::string load = table.busyLoad.empty() ? "" : "; load average then: " + table.busyLoad;
     printf("  (busy: %u processes, one a core, started and stopped by the benchmark%s)\n", table.busyProcesses,

@@ -22,10 +22,10 @@
 namespace {
 enum : uint32_t {
     MostFrames = 1 << 14,
-    PausePeriods = 10,        // a pause, as a loading screen makes one: longer than any hitch
-    CountedAfterPause = 20,   // periods after it in which the swaps are counted
+    PausePeriods = 10,       // a pause, as a loading screen makes one: longer than any hitch
+    CountedAfterPause = 20,  // periods after it in which the swaps are counted
     FloorSeconds = 3,
-    HitchEvery = 40,          // frames
+    HitchEvery = 40,  // frames
 };
 int64_t arrivals[MostFrames];
 uint32_t arrivalCount = 0;

@@ -12,8 +12,8 @@ enum : int { MessageBufferLength = 1024 };
 
 bool openLogFile() {
     // Readers may look while the host runs; no second writer may open it.
-    logFile = CreateFileA(LogFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    logFile = CreateFileA(LogFileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     return logFile != INVALID_HANDLE_VALUE;
 }
 

@@ -25,12 +25,12 @@ extern WrapperSettings wrapperSettings;
 #define GLIDE2X_RESOLUTION_KEY "Resolution"
 #define GLIDE2X_MIRROR_FREQUENCY_KEY "Mirror Frequency"
 #define GLIDE2X_FRAME_RATE_LIMIT_KEY "Frame Rate Limit"
-extern const char SettingsFileName[];     // "Glide.ini"
-extern const char SettingsSection[];      // "Glide"
-extern const char OverrideKey[];          // "Varn Override"
-extern const char ResolutionKey[];        // "Resolution"
-extern const char MirrorFrequencyKey[];   // "Mirror Frequency"
-extern const char FrameRateLimitKey[];    // "Frame Rate Limit"
+extern const char SettingsFileName[];    // "Glide.ini"
+extern const char SettingsSection[];     // "Glide"
+extern const char OverrideKey[];         // "Varn Override"
+extern const char ResolutionKey[];       // "Resolution"
+extern const char MirrorFrequencyKey[];  // "Mirror Frequency"
+extern const char FrameRateLimitKey[];   // "Frame Rate Limit"
 extern const wchar_t SettingsFileNameW[];
 extern const wchar_t SettingsSectionW[];
 extern const wchar_t OverrideKeyW[];

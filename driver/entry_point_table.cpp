@@ -1,12 +1,12 @@
 #include "driver/entry_point_table.h"
 
 #define ENTRY_POINT(glideName, argumentBytes, exportKind, remapClass, resultKind) \
-    {"_" #glideName "@" #argumentBytes,                                          \
-     argumentBytes,                                                              \
-     ExportKind::exportKind != ExportKind::No,                                   \
-     ExportKind::exportKind,                                                     \
-     RemapClass::remapClass,                                                     \
-     ResultKind::resultKind,                                                     \
+    {"_" #glideName "@" #argumentBytes,                                           \
+     argumentBytes,                                                               \
+     ExportKind::exportKind != ExportKind::No,                                    \
+     ExportKind::exportKind,                                                      \
+     RemapClass::remapClass,                                                      \
+     ResultKind::resultKind,                                                      \
      nullptr},
 EntryPointRow EntryPointTable[EntryPointCount] = {
 #include "entry_point_rows.inc"

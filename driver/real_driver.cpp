@@ -17,9 +17,7 @@ const char RuntimeFileName[] = "Glide2x.dll";
 // the environment never takes it for its own.
 static const char LoadingRuntimeMarker[] = "GLIDE2X_LOADING_RUNTIME";
 
-static void processIdText(char* text) {
-    wsprintfA(text, "%lu", GetCurrentProcessId());
-}
+static void processIdText(char* text) { wsprintfA(text, "%lu", GetCurrentProcessId()); }
 
 bool loadedAsRuntimeOfAnotherCopy() {
     char expected[16];
@@ -46,9 +44,9 @@ static HMODULE loadMarked(const RuntimePath& path) {
     char marker[16];
     processIdText(marker);
     SetEnvironmentVariableA(LoadingRuntimeMarker, marker);
-    HMODULE module = path.wide != nullptr  ? LoadLibraryExW(path.wide, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                     : path.ownFolder      ? LoadLibraryExA(path.ansi, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                                           : LoadLibraryA(path.ansi);
+    HMODULE module = path.wide != nullptr ? LoadLibraryExW(path.wide, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                     : path.ownFolder     ? LoadLibraryExA(path.ansi, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                                          : LoadLibraryA(path.ansi);
     SetEnvironmentVariableA(LoadingRuntimeMarker, keepInherited ? inherited : nullptr);
     return module;
 }

@@ -10,11 +10,11 @@
 #include "findings/version_info.h"
 
 enum class DllFileKind {
-    Unreadable,     // could not be opened or read (readError says why)
-    NotPeFile,      // not a Windows program file at all
-    OtherMachine,   // a program file for another processor (machine)
-    NotDll,         // a 32-bit program file, but not a DLL
-    Dll32,          // a 32-bit DLL for i386: what LoadLibraryA can load here
+    Unreadable,    // could not be opened or read (readError says why)
+    NotPeFile,     // not a Windows program file at all
+    OtherMachine,  // a program file for another processor (machine)
+    NotDll,        // a 32-bit program file, but not a DLL
+    Dll32,         // a 32-bit DLL for i386: what LoadLibraryA can load here
 };
 
 // One entry point the file imports, by name or by ordinal.
@@ -26,8 +26,8 @@ struct DllImport {
 
 struct DllFile {
     DllFileKind kind;
-    unsigned long readError;             // GetLastError of a failed open or read
-    uint16_t machine;                    // IMAGE_FILE_HEADER.Machine, once known
+    unsigned long readError;               // GetLastError of a failed open or read
+    uint16_t machine;                      // IMAGE_FILE_HEADER.Machine, once known
     std::vector<std::string> exportNames;  // for Dll32 only
     VersionInfo version;                   // for Dll32 and NotDll
     // For Dll32 only: what the loader would bind. importsRead is false when

@@ -20,8 +20,8 @@ const char LogFailureBox[] = "Unable to open logging output file";
 // before it creates the log.
 struct Stage {
     Obstacle obstacle;
-    const char* box;   // the message box it brings, or null
-    UINT stillAfter;   // "With <this> fixed, the game would still show ..."
+    const char* box;  // the message box it brings, or null
+    UINT stillAfter;  // "With <this> fixed, the game would still show ..."
 };
 
 // The yes, and what the missing entry points mean for it.

@@ -39,15 +39,15 @@ enum class MissingEntryPointsEffect {
 };
 
 struct FolderFindings {
-    std::string folder;                // the current directory, as it really is
-    GameFileAccess access;             // where the game really reads and writes its files here
-    FindingsSection gameFolder;        // the folder's Glide2x.dll and rast3dfx.dll; first of all
-    FindingsSection settings;          // what the library would make of Glide.ini
-    FindingsSection runtime;           // the system folder's Glide2x.dll
-    FindingsSection log;               // whether Glide2xLog.txt could be created
-    Obstacle gameFolderObstacle;       // the game would not load this library at all
-    Obstacle runtimeObstacle;          // "Unable to load old DLL" would come of it
-    Obstacle logObstacle;              // "Unable to open logging output file" would
+    std::string folder;                           // the current directory, as it really is
+    GameFileAccess access;                        // where the game really reads and writes its files here
+    FindingsSection gameFolder;                   // the folder's Glide2x.dll and rast3dfx.dll; first of all
+    FindingsSection settings;                     // what the library would make of Glide.ini
+    FindingsSection runtime;                      // the system folder's Glide2x.dll
+    FindingsSection log;                          // whether Glide2xLog.txt could be created
+    Obstacle gameFolderObstacle;                  // the game would not load this library at all
+    Obstacle runtimeObstacle;                     // "Unable to load old DLL" would come of it
+    Obstacle logObstacle;                         // "Unable to open logging output file" would
     MissingEntryPointsEffect missingEntryPoints;  // of those the library looks for and the runtime lacks
     std::vector<std::string> verdict;  // closing lines; the last: "Glide2x.dll would attach: ...", translated
     std::string englishVerdict;        // that last line in English, which the checker prints last in every language

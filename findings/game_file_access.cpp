@@ -34,8 +34,7 @@ bool tokenAllowsVirtualization() {
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
     DWORD allowed = 0;
     DWORD length = 0;
-    const bool known =
-        GetTokenInformation(token, TokenVirtualizationAllowed, &allowed, sizeof allowed, &length) != 0;
+    const bool known = GetTokenInformation(token, TokenVirtualizationAllowed, &allowed, sizeof allowed, &length) != 0;
     CloseHandle(token);
     return known && allowed != 0;
 }
@@ -69,8 +68,7 @@ bool isInside(const std::wstring& folder, std::wstring root) {
 // The folders Windows virtualizes: Program Files (both of 64-bit Windows)
 // and the Windows folder with everything in them.
 bool isVirtualizedFolder(const std::wstring& folder) {
-    std::vector<std::wstring> roots = {environmentVariable(L"ProgramFiles"),
-                                       environmentVariable(L"ProgramFiles(x86)"),
+    std::vector<std::wstring> roots = {environmentVariable(L"ProgramFiles"), environmentVariable(L"ProgramFiles(x86)"),
                                        environmentVariable(L"ProgramW6432")};
     wchar_t windows[MAX_PATH * 2] = L"";
     const UINT length = GetWindowsDirectoryW(windows, MAX_PATH * 2);
@@ -107,8 +105,17 @@ GameFilePlace placeOf(HANDLE token, const std::wstring& folder, const std::wstri
 }  // namespace
 
 GameFileAccess findGameFileAccess() {
-    GameFileAccess access = {false, GameFilePlace::Folder, GameFilePlace::Folder, "", currentDirectory(), L"",
-                             logFileName(), L"", false, L"", ""};
+    GameFileAccess access = {false,
+                             GameFilePlace::Folder,
+                             GameFilePlace::Folder,
+                             "",
+                             currentDirectory(),
+                             L"",
+                             logFileName(),
+                             L"",
+                             false,
+                             L"",
+                             ""};
     if (access.folder.empty()) {
         access.cannotSaveBecause = translated(IDS_FIND_FOLDER_PATH_UNKNOWN);
         return access;

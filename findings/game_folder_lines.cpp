@@ -20,7 +20,9 @@ namespace {
 const char LibraryName[] = "Glide2x.dll";
 const char RasterizerName[] = "rast3dfx.dll";
 
-std::wstring inFolder(const GameFileAccess& access, const char* name) { return fileInFolder(access.folder, utf16(name)); }
+std::wstring inFolder(const GameFileAccess& access, const char* name) {
+    return fileInFolder(access.folder, utf16(name));
+}
 
 // The system folder, named as Explorer shows it: empty when Windows does not
 // say.
@@ -63,7 +65,8 @@ std::string anotherRuntimeAdvice(const std::wstring& path, const RuntimeFindings
     if (runtime.systemKind == RuntimeKind::Runtime) {
         if (sameBytes(path, runtime.systemFile)) {
             const std::string systemFolder = systemFolderText();
-            return translated(systemFolder.empty() ? IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE : IDS_FIND_ADVICE_SAME_FILE_THERE,
+            return translated(systemFolder.empty() ? IDS_FIND_ADVICE_SAME_FILE_SOMEWHERE
+                                                   : IDS_FIND_ADVICE_SAME_FILE_THERE,
                               {systemFolder});
         }
         return translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE, {runtimeName(runtime.systemVersion)});
@@ -87,8 +90,8 @@ void addLibrary(FindingsSection& section, const GameFileAccess& access, const Ru
         return;
     }
     const DllFile dll = readDllFile(path);
-    if (dll.kind == DllFileKind::Unreadable && (dll.readError == ERROR_FILE_NOT_FOUND ||
-                                                dll.readError == ERROR_PATH_NOT_FOUND)) {
+    if (dll.kind == DllFileKind::Unreadable &&
+        (dll.readError == ERROR_FILE_NOT_FOUND || dll.readError == ERROR_PATH_NOT_FOUND)) {
         library = GameFolderLibrary::NotThere;
         section.lines.push_back(translated(IDS_FIND_LIBRARY_NOT_THERE));
         obstacle = obstacleOf(IDS_FIND_REASON_LIBRARY_NOT_THERE);

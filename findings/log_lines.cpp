@@ -24,8 +24,8 @@ struct LogCheck {
     template <class Why>
     void cannotCreate(Why why) {
         section.lines.push_back(translated(IDS_FIND_LOG_CANNOT_CREATE, {LogFileName, why()}));
-        const UINT reason =
-            virtualized ? IDS_FIND_REASON_LOG_CANNOT_CREATE_VIRTUAL_STORE : IDS_FIND_REASON_LOG_CANNOT_CREATE_FOLDER;
+        const UINT reason = virtualized ? IDS_FIND_REASON_LOG_CANNOT_CREATE_VIRTUAL_STORE
+                                        : IDS_FIND_REASON_LOG_CANNOT_CREATE_FOLDER;
         obstacle = obstacleBecause([reason, &why] { return translated(reason, {LogFileName, why()}); });
     }
 };
@@ -79,11 +79,12 @@ void checkExisting(LogCheck& check, DWORD attributes) {
         check.section.lines.push_back(translated(IDS_FIND_LOG_MARKED, {LogFileName, marksOf(attributes)}));
         check.section.lines.push_back(alone ? translated(IDS_FIND_LOG_CLEAR_MARKS_HERE, {LogFileName})
                                             : translated(IDS_FIND_LOG_CLEAR_MARKS_AT, {path}));
-        const UINT reason = alone                ? IDS_FIND_REASON_LOG_MARKED_HERE
+        const UINT reason = alone               ? IDS_FIND_REASON_LOG_MARKED_HERE
                             : check.virtualized ? IDS_FIND_REASON_LOG_MARKED_VIRTUAL_STORE_AT
                                                 : IDS_FIND_REASON_LOG_MARKED_FOLDER_AT;
-        check.obstacle = obstacleBecause(
-            [reason, attributes, &path] { return translated(reason, {LogFileName, marksOf(attributes), path}); });
+        check.obstacle = obstacleBecause([reason, attributes, &path] {
+            return translated(reason, {LogFileName, marksOf(attributes), path});
+        });
         return;
     }
     // The library empties it with the same rights and sharing; opened and

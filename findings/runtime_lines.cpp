@@ -59,9 +59,9 @@ MissingEntryPoints addEntryPoints(std::vector<std::string>& lines, const std::ve
         return missing;
     }
     const unsigned long missingCount = static_cast<unsigned long>(lacking);
-    lines.push_back(translatedCount(IDS_FIND_HAS_SOME_ENTRY_POINTS, missingCount,
-                                    {std::to_string(count - missingCount), std::to_string(count),
-                                     std::to_string(missingCount)}));
+    lines.push_back(
+        translatedCount(IDS_FIND_HAS_SOME_ENTRY_POINTS, missingCount,
+                        {std::to_string(count - missingCount), std::to_string(count), std::to_string(missingCount)}));
     // Each list under the line that says what its names' lack means.
     const struct {
         const std::vector<const char*>& names;
@@ -88,8 +88,6 @@ void addSystemFolderLines(std::vector<std::string>& lines, const SystemFolder& f
     lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_LINE, {utf8(folder.path)}));
     if (folder.isWow64) lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_WOW64_NOTE));
 }
-
-
 
 // The reasons a Glide2x.dll in one place gives for stopping the game.
 struct PlaceReasons {
@@ -205,8 +203,8 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
     FindingsSection section;
     std::vector<std::string>& lines = section.lines;
     obstacle = {false, "", ""};
-    runtime = {RuntimeKind::NoRuntime, false, L"", readVersionInfo(nullptr, 0), {},
-               RuntimeKind::NoRuntime, L"", readVersionInfo(nullptr, 0)};
+    runtime = {RuntimeKind::NoRuntime,     false, L"", readVersionInfo(nullptr, 0), {}, RuntimeKind::NoRuntime, L"",
+               readVersionInfo(nullptr, 0)};
     DllFile dll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
 
     const std::wstring beside = besideRuntimeFile(gameFolder);
@@ -215,7 +213,8 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
         section.heading = translated(IDS_FIND_RUNTIME_HEADING_BESIDE);
         runtime.beside = true;
         runtime.file = beside;
-        lines.push_back(translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, BesideRuntimeFolderW))}));
+        lines.push_back(
+            translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, BesideRuntimeFolderW))}));
         runtime.kind = describeRuntimeFile(beside, BesideReasons, lines, obstacle, dll);
         std::vector<std::string> systemLines;
         Obstacle systemObstacle;

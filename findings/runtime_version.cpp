@@ -30,12 +30,11 @@ std::string folded(const std::string& text) {
 // Graphics", "3Dfx Interactive Glide(tm) Library", "Glide 2.x for Voodoo2").
 // A runtime that names anything else, such as one for modern cards that
 // keeps 3dfx as its company for the games' sake, is not 3dfx's own.
-const char* const VendorWords[] = {"3dfx",   "interactive", "inc",      "glide",   "glide2x", "glide2", "tm",
-                                   "r",      "for",         "voodoo",   "voodoo2", "voodoo3", "voodoo4",
-                                   "voodoo5", "banshee",    "rush",     "graphics", "runtime", "library",
-                                   "driver", "dll",         "version",  "x",       "2x",      "api",
-                                   "and",    "the",         "3d",       "sst",     "sst1",    "sst96",
-                                   "cvg",    "h3",          "h5"};
+const char* const VendorWords[] = {"3dfx",    "interactive", "inc",      "glide",   "glide2x", "glide2",  "tm",
+                                   "r",       "for",         "voodoo",   "voodoo2", "voodoo3", "voodoo4", "voodoo5",
+                                   "banshee", "rush",        "graphics", "runtime", "library", "driver",  "dll",
+                                   "version", "x",           "2x",       "api",     "and",     "the",     "3d",
+                                   "sst",     "sst1",        "sst96",    "cvg",     "h3",      "h5"};
 
 bool isVendorWord(const std::string& word) {
     if (word.find_first_not_of("0123456789") == std::string::npos) return true;  // a number

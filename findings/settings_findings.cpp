@@ -49,12 +49,14 @@ std::vector<std::wstring> profileList(Read read) {
 }
 
 std::vector<std::wstring> sectionNames(const wchar_t* path) {
-    return profileList([path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionNamesW(buffer, size, path); });
+    return profileList(
+        [path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionNamesW(buffer, size, path); });
 }
 
 std::vector<std::wstring> sectionLines(const wchar_t* path) {
-    return profileList(
-        [path](wchar_t* buffer, DWORD size) { return GetPrivateProfileSectionW(SettingsSectionW, buffer, size, path); });
+    return profileList([path](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileSectionW(SettingsSectionW, buffer, size, path);
+    });
 }
 
 // Lines under [Glide] that are none of the keys, and keys given more than
@@ -135,12 +137,12 @@ void addValueNotes(SettingsFindings& found) {
     const KeyReading& override = found.overrideKey;
     const std::string overrideValue = std::to_string(override.value);
     if (override.set && (override.value != 0 && override.value != 1)) {
-        notes.push_back(readAs(OverrideKey, override,
-                               translated(IDS_FIND_NOTE_OVERRIDE_ONLY_ONE, {OverrideKey, overrideValue})));
+        notes.push_back(
+            readAs(OverrideKey, override, translated(IDS_FIND_NOTE_OVERRIDE_ONLY_ONE, {OverrideKey, overrideValue})));
     } else if (override.set && readAsSomethingElse(override)) {
-        notes.push_back(readAs(OverrideKey, override,
-                               translated(override.value == 1 ? IDS_FIND_NOTE_TAKEN_AS_ON
-                                                              : IDS_FIND_NOTE_TAKEN_AS_OFF)));
+        notes.push_back(
+            readAs(OverrideKey, override,
+                   translated(override.value == 1 ? IDS_FIND_NOTE_TAKEN_AS_ON : IDS_FIND_NOTE_TAKEN_AS_OFF)));
     }
     const KeyReading& resolution = found.resolution;
     if (resolution.set && acceptedResolution(resolution.value) == nullptr) {
@@ -158,22 +160,22 @@ void addValueNotes(SettingsFindings& found) {
                                           {MirrorFrequencyKey, std::to_string(mirror.value),
                                            std::to_string(static_cast<unsigned long>(mirror.value))})));
     } else if (mirror.set && readAsSomethingElse(mirror)) {
-        notes.push_back(readAs(MirrorFrequencyKey, mirror,
-                               translated(IDS_FIND_NOTE_LIBRARY_USES, {std::to_string(mirror.value)})));
+        notes.push_back(
+            readAs(MirrorFrequencyKey, mirror, translated(IDS_FIND_NOTE_LIBRARY_USES, {std::to_string(mirror.value)})));
     }
     const KeyReading& limit = found.frameRateLimit;
     if (limit.set && limit.value != 0 && acceptedFrameRateLimit(limit.value) == 0) {
-        notes.push_back(readAs(FrameRateLimitKey, limit,
-                               translated(IDS_FIND_NOTE_NOT_A_RATE,
-                                          {FrameRateLimitKey, std::to_string(limit.value),
-                                           std::to_string(static_cast<long>(LowestFrameRateLimit)),
-                                           std::to_string(static_cast<long>(HighestFrameRateLimit))})));
+        notes.push_back(
+            readAs(FrameRateLimitKey, limit,
+                   translated(IDS_FIND_NOTE_NOT_A_RATE, {FrameRateLimitKey, std::to_string(limit.value),
+                                                         std::to_string(static_cast<long>(LowestFrameRateLimit)),
+                                                         std::to_string(static_cast<long>(HighestFrameRateLimit))})));
     } else if (limit.set && readAsSomethingElse(limit)) {
         notes.push_back(readAs(FrameRateLimitKey, limit,
-                               limit.value == 0 ? translated(IDS_FIND_NOTE_TAKEN_AS_OFF)
-                                                : translatedCount(IDS_FIND_NOTE_AT_MOST,
-                                                                  static_cast<unsigned long>(limit.value),
-                                                                  {std::to_string(limit.value)})));
+                               limit.value == 0
+                                   ? translated(IDS_FIND_NOTE_TAKEN_AS_OFF)
+                                   : translatedCount(IDS_FIND_NOTE_AT_MOST, static_cast<unsigned long>(limit.value),
+                                                     {std::to_string(limit.value)})));
     }
 }
 
@@ -182,9 +184,9 @@ void addNotes(SettingsFindings& found) {
     switch (found.file) {
         case SettingsFileState::Unreadable:
             if (found.folderLength > longestSettingsDirectory()) {
-                notes.push_back(translated(IDS_FIND_NOTE_PATH_TOO_LONG,
-                                           {SettingsFileName, std::to_string(found.folderLength),
-                                            std::to_string(longestSettingsDirectory())}));
+                notes.push_back(
+                    translated(IDS_FIND_NOTE_PATH_TOO_LONG, {SettingsFileName, std::to_string(found.folderLength),
+                                                             std::to_string(longestSettingsDirectory())}));
             } else {
                 notes.push_back(translated(IDS_FIND_NOTE_PATH_UNKNOWN, {SettingsFileName}));
             }

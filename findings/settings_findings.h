@@ -27,16 +27,16 @@ struct KeyReading {
 
 struct SettingsFindings {
     SettingsFileState file;
-    size_t folderLength;          // characters of the folder's path (for Unreadable)
-    unsigned long openError;      // GetLastError of the failed open (for CannotOpen)
-    bool fromVirtualStore;        // the file read is the VirtualStore's copy, which the game reads first
-    std::string path;             // the file read, UTF-8; empty for Unreadable
-    KeyReading overrideKey;       // "Varn Override"
-    KeyReading resolution;        // "Resolution"
-    KeyReading mirrorFrequency;   // "Mirror Frequency"
-    KeyReading frameRateLimit;    // "Frame Rate Limit"
-    WrapperSettings inEffect;     // what the library's own reader stores
-    std::vector<std::string> unknownKeys;  // lines under [Glide] that are no setting (misspelt keys)
+    size_t folderLength;                    // characters of the folder's path (for Unreadable)
+    unsigned long openError;                // GetLastError of the failed open (for CannotOpen)
+    bool fromVirtualStore;                  // the file read is the VirtualStore's copy, which the game reads first
+    std::string path;                       // the file read, UTF-8; empty for Unreadable
+    KeyReading overrideKey;                 // "Varn Override"
+    KeyReading resolution;                  // "Resolution"
+    KeyReading mirrorFrequency;             // "Mirror Frequency"
+    KeyReading frameRateLimit;              // "Frame Rate Limit"
+    WrapperSettings inEffect;               // what the library's own reader stores
+    std::vector<std::string> unknownKeys;   // lines under [Glide] that are no setting (misspelt keys)
     std::vector<std::string> repeatedKeys;  // settings given more than once under [Glide]
     bool repeatedSection;                   // a second [Glide] heading
     // About the file as a whole: a second heading, a key given twice, a

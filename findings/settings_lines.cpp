@@ -71,8 +71,8 @@ void addResolution(std::vector<std::string>& lines, const SettingsFindings& sett
     if (!reading.set) {
         lines.push_back(defaultLine(ResolutionKey, read, inEffect));
     } else if (acceptedResolution(reading.value) != nullptr) {
-        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(ResolutionKey, reading),
-                                                        resolutionText(settings.inEffect.resolutionCode)}));
+        lines.push_back(translated(IDS_FIND_KEY_MEANS,
+                                   {found(ResolutionKey, reading), resolutionText(settings.inEffect.resolutionCode)}));
     } else {
         lines.push_back(translated(IDS_FIND_RESOLUTION_NOT_ACCEPTED, {found(ResolutionKey, reading), inEffect}));
         addAcceptedCodes(lines);
@@ -106,18 +106,18 @@ void addMirrorFrequency(std::vector<std::string>& lines, const SettingsFindings&
 void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
     const KeyReading& reading = settings.frameRateLimit;
     const int32_t limit = settings.inEffect.frameRateLimit;
-    const std::string meaning =
-        limit == 0 ? translated(IDS_FIND_FRAME_RATE_OFF)
-                   : translatedCount(IDS_FIND_FRAME_RATE_AT_MOST, static_cast<unsigned long>(limit),
-                                     {std::to_string(limit)});
+    const std::string meaning = limit == 0
+                                    ? translated(IDS_FIND_FRAME_RATE_OFF)
+                                    : translatedCount(IDS_FIND_FRAME_RATE_AT_MOST, static_cast<unsigned long>(limit),
+                                                      {std::to_string(limit)});
     if (!reading.set) {
         const std::string used = std::to_string(static_cast<int>(DefaultFrameRateLimit));
         lines.push_back(defaultLine(FrameRateLimitKey, read, used, meaning));
     } else if (reading.value != 0 && acceptedFrameRateLimit(reading.value) == 0) {
-        lines.push_back(translated(IDS_FIND_FRAME_RATE_NOT_A_RATE,
-                                   {found(FrameRateLimitKey, reading),
-                                    std::to_string(static_cast<long>(LowestFrameRateLimit)),
-                                    std::to_string(static_cast<long>(HighestFrameRateLimit))}));
+        lines.push_back(
+            translated(IDS_FIND_FRAME_RATE_NOT_A_RATE,
+                       {found(FrameRateLimitKey, reading), std::to_string(static_cast<long>(LowestFrameRateLimit)),
+                        std::to_string(static_cast<long>(HighestFrameRateLimit))}));
     } else {
         lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(FrameRateLimitKey, reading), meaning}));
     }

@@ -12,8 +12,8 @@ namespace {
 std::wstring storedText(UINT message, LANGID language) {
     HMODULE program = GetModuleHandleW(nullptr);
     // Strings are stored sixteen to a resource, each counted, not ended.
-    HRSRC block = FindResourceExW(program, MAKEINTRESOURCEW(6) /* RT_STRING */,
-                                  MAKEINTRESOURCEW(message / 16 + 1), language);
+    HRSRC block = FindResourceExW(program, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(message / 16 + 1),
+                                  language);
     HGLOBAL loaded = block != nullptr ? LoadResource(program, block) : nullptr;
     const WCHAR* at = loaded != nullptr ? static_cast<const WCHAR*>(LockResource(loaded)) : nullptr;
     if (at == nullptr) return std::wstring();

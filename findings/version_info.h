@@ -10,9 +10,9 @@
 #include <vector>
 
 struct VersionInfo {
-    bool found;           // false: no version information, or a damaged one
-    bool hasFixedInfo;    // the numbers below were there
-    uint16_t fileVersion[4];     // VS_FIXEDFILEINFO, most significant first
+    bool found;               // false: no version information, or a damaged one
+    bool hasFixedInfo;        // the numbers below were there
+    uint16_t fileVersion[4];  // VS_FIXEDFILEINFO, most significant first
     uint16_t productVersion[4];
     // From the string table, UTF-8; empty when missing.
     std::string companyName;

@@ -29,8 +29,9 @@ WriteCheck checkPath(HANDLE token, const std::wstring& path, const std::wstring&
     const WriteAnswer answer = checkAccess(token, descriptor, desiredAccess);
     const DWORD checkError = GetLastError();
     LocalFree(descriptor);
-    if (answer == WriteAnswer::Unknown) return unknown(checkError, IDS_FIND_ERROR_CHECKING_PERMISSIONS, IDS_FIND_ERROR_CHECKING_FOLDER_PERMISSIONS,
-                                                           named);
+    if (answer == WriteAnswer::Unknown)
+        return unknown(checkError, IDS_FIND_ERROR_CHECKING_PERMISSIONS, IDS_FIND_ERROR_CHECKING_FOLDER_PERMISSIONS,
+                       named);
     return {answer, ""};
 }
 

@@ -4,11 +4,11 @@
 #include "platform/glide_types.h"
 
 extern "C" {
-FxBool __stdcall grSstWinOpen(FxU32 windowHandle, GrScreenResolution_t resolution, FxU32 refreshRate,
-                              FxU32 colorFormat, FxU32 originLocation, FxU32 colorBuffers, FxU32 auxBuffers);
+FxBool __stdcall grSstWinOpen(FxU32 windowHandle, GrScreenResolution_t resolution, FxU32 refreshRate, FxU32 colorFormat,
+                              FxU32 originLocation, FxU32 colorBuffers, FxU32 auxBuffers);
 void __stdcall grSstWinClose();
-FxBool __stdcall grLfbReadRegion(GrBuffer_t sourceBuffer, FxU32 sourceX, FxU32 sourceY, FxU32 width,
-                                 FxU32 height, FxU32 destinationStride, void* destination);
+FxBool __stdcall grLfbReadRegion(GrBuffer_t sourceBuffer, FxU32 sourceX, FxU32 sourceY, FxU32 width, FxU32 height,
+                                 FxU32 destinationStride, void* destination);
 
 // Pass-through thunks generated from the entry-point table.
 void __stdcall grDisableAllEffects();

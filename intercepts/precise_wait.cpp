@@ -19,13 +19,13 @@ enum : DWORD { HighResolutionTimerFlag = 0x00000002 };
 
 struct PreciseWaits {
     int64_t ticksPerSecond;
-    int64_t shortestSleep;   // one millisecond: a shorter stretch is watched, not slept
-    int32_t latenessStep;    // ten microseconds: how finely the lateness is learnt
-    int32_t longestLateness; // a tenth of a second: what the lateness is held to
-    HANDLE timer;            // the high-resolution timer, or null
+    int64_t shortestSleep;    // one millisecond: a shorter stretch is watched, not slept
+    int32_t latenessStep;     // ten microseconds: how finely the lateness is learnt
+    int32_t longestLateness;  // a tenth of a second: what the lateness is held to
+    HANDLE timer;             // the high-resolution timer, or null
     SetWaitableTimerEntry setTimer;
     DelayExecutionEntry delayExecution;  // what Sleep calls, in 100 ns rather than whole ms; or null
-    bool sleepCompetes;      // with the timer there, whether sleeping as Sleep does is tried too
+    bool sleepCompetes;                  // with the timer there, whether sleeping as Sleep does is tried too
 };
 
 static PreciseWaits preciseWaits = {0, 0, 1, 1, nullptr, nullptr, nullptr, false};
@@ -70,8 +70,8 @@ static HANDLE createHighResolutionTimer(SetWaitableTimerEntry* setTimer) {
     if (kernel == nullptr) return nullptr;
     CreateWaitableTimerExWEntry create = reinterpret_cast<CreateWaitableTimerExWEntry>(
         reinterpret_cast<void*>(GetProcAddress(kernel, "CreateWaitableTimerExW")));
-    *setTimer = reinterpret_cast<SetWaitableTimerEntry>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "SetWaitableTimer")));
+    *setTimer =
+        reinterpret_cast<SetWaitableTimerEntry>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetWaitableTimer")));
     if (create == nullptr || *setTimer == nullptr) return nullptr;
     return create(nullptr, nullptr, HighResolutionTimerFlag, TIMER_MODIFY_STATE | SYNCHRONIZE);
 }
@@ -86,14 +86,14 @@ bool preparePreciseWaits(uint32_t ways) {
     prepared.shortestSleep = frequency.QuadPart / 1000;
     prepared.latenessStep = static_cast<int32_t>(frequency.QuadPart / 100000 > 0 ? frequency.QuadPart / 100000 : 1);
     prepared.longestLateness = static_cast<int32_t>(frequency.QuadPart / 10 < 0x7FFFFFFF ? frequency.QuadPart / 10
-                                                                                          : 0x7FFFFFFF);
+                                                                                         : 0x7FFFFFFF);
     if (ways & HighResolutionTimerWay) prepared.timer = createHighResolutionTimer(&prepared.setTimer);
     // Sleep's own way in, which takes a time finer than its milliseconds;
     // looked up, as Windows that have it do not list it for programs.
     HMODULE ntdll = (ways & FineSleepWay) ? GetModuleHandleA("ntdll.dll") : nullptr;
     if (ntdll != nullptr) {
-        prepared.delayExecution = reinterpret_cast<DelayExecutionEntry>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
+        prepared.delayExecution =
+            reinterpret_cast<DelayExecutionEntry>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")));
         // Beside the timer, that way is worth a try only while the system
         // timer ticks at least every 2 ms (Wine's does); Windows' usual 15.6
         // ms would make the trial sleeps' frames late.
@@ -121,8 +121,8 @@ static void askForFinerSleeps() {
     if (InterlockedExchange(&finerSleepsAsked, 1) != 0) return;
     HMODULE multimedia = LoadLibraryA("winmm.dll");
     if (multimedia == nullptr) return;
-    TimeBeginPeriodEntry beginPeriod = reinterpret_cast<TimeBeginPeriodEntry>(
-        reinterpret_cast<void*>(GetProcAddress(multimedia, "timeBeginPeriod")));
+    TimeBeginPeriodEntry beginPeriod =
+        reinterpret_cast<TimeBeginPeriodEntry>(reinterpret_cast<void*>(GetProcAddress(multimedia, "timeBeginPeriod")));
     if (beginPeriod != nullptr) beginPeriod(1);
 }
 

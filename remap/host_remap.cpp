@@ -8,10 +8,14 @@ const char HostModuleName[] = "rast3dfx.dll";
 
 static bool isRemapped(const EntryPointRow& row) {
     switch (row.remapClass) {
-        case RemapClass::Always: return true;
-        case RemapClass::WhenMirrorFrequencyIsOne: return wrapperSettings.mirrorFrequency == 1;
-        case RemapClass::WhenFrameRateLimitIsOff: return wrapperSettings.frameRateLimit == 0;
-        case RemapClass::Never: return false;
+        case RemapClass::Always:
+            return true;
+        case RemapClass::WhenMirrorFrequencyIsOne:
+            return wrapperSettings.mirrorFrequency == 1;
+        case RemapClass::WhenFrameRateLimitIsOff:
+            return wrapperSettings.frameRateLimit == 0;
+        case RemapClass::Never:
+            return false;
     }
     return false;
 }

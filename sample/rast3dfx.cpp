@@ -30,18 +30,19 @@ GLIDE_IMPORT void __stdcall grTexSource(FxU32 tmu, FxU32 startAddress, FxU32 eve
 GLIDE_IMPORT void __stdcall grDrawTriangle(const void* a, const void* b, const void* c);
 GLIDE_IMPORT void __stdcall grDrawLine(const void* a, const void* b);
 GLIDE_IMPORT void __stdcall grDrawPoint(const void* a);
-GLIDE_IMPORT FxBool __stdcall grLfbReadRegion(FxU32 buffer, FxU32 x, FxU32 y, FxU32 width, FxU32 height,
-                                              FxU32 stride, void* destination);
-GLIDE_IMPORT FxBool __stdcall grLfbWriteRegion(FxU32 buffer, FxU32 x, FxU32 y, FxU32 format, FxU32 width,
-                                               FxU32 height, FxU32 stride, const void* source);
+GLIDE_IMPORT FxBool __stdcall grLfbReadRegion(FxU32 buffer, FxU32 x, FxU32 y, FxU32 width, FxU32 height, FxU32 stride,
+                                              void* destination);
+GLIDE_IMPORT FxBool __stdcall grLfbWriteRegion(FxU32 buffer, FxU32 x, FxU32 y, FxU32 format, FxU32 width, FxU32 height,
+                                               FxU32 stride, const void* source);
 GLIDE_IMPORT float __stdcall guFogTableIndexToW(int index);
 
 namespace {
 struct Vertex {
     float x, y, z, r, g, b, ooz, a, oow;
 };
-Vertex triangle[3] = {
-    {10, 10, 0, 255, 0, 0, 1, 255, 1}, {200, 20, 0, 0, 255, 0, 1, 255, 1}, {100, 180, 0, 0, 0, 255, 1, 255, 1}};
+Vertex triangle[3] = {{10, 10, 0, 255, 0, 0, 1, 255, 1},
+                      {200, 20, 0, 0, 255, 0, 1, 255, 1},
+                      {100, 180, 0, 0, 0, 255, 1, 255, 1}};
 uint8_t hardwareConfig[256];
 uint8_t textureInfo[32];
 }  // namespace

@@ -54,7 +54,7 @@ void printSessionReport(const SessionReport& report) {
         if (report.route[entry] == SlotRoute::NotImported) continue;
         printf("  %-22s %s\n", glideName(entry, name, sizeof name),
                report.route[entry] == SlotRoute::Runtime ? "straight to the runtime"
-                                                          : "through Glide2x.dll (the library)");
+                                                         : "through Glide2x.dll (the library)");
     }
 
     StandInClient standIn;

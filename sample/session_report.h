@@ -9,9 +9,9 @@
 enum class SlotRoute : uint8_t { NotImported, Library, Runtime };
 
 struct SessionReport {
-    SlotRoute route[EntryPointCount];  // where rast3dfx.dll's slot for each row points
-    uintptr_t libraryBase, libraryEnd; // the Glide2x.dll the host is bound to
-    bool connected;                    // the runtime is the recording stand-in
+    SlotRoute route[EntryPointCount];   // where rast3dfx.dll's slot for each row points
+    uintptr_t libraryBase, libraryEnd;  // the Glide2x.dll the host is bound to
+    bool connected;                     // the runtime is the recording stand-in
 };
 
 // Reads the slots now, right after the library attached.

@@ -16,8 +16,7 @@ static bool connectTo(HMODULE module, StandInClient* client) {
     client->callCount = procAddress<StandInCallCountFn>(module, "StandInCallCount");
     client->getCall = procAddress<StandInGetCallFn>(module, "StandInGetCall");
     client->setWordResult = procAddress<StandInSetWordResultFn>(module, "StandInSetWordResult");
-    client->setFloatResult =
-        procAddress<StandInSetFloatResultFn>(module, "StandInSetFloatResult");
+    client->setFloatResult = procAddress<StandInSetFloatResultFn>(module, "StandInSetFloatResult");
     client->reset = procAddress<StandInResetFn>(module, "StandInReset");
     return client->callCount && client->getCall && client->setWordResult && client->setFloatResult && client->reset;
 }

@@ -6,7 +6,7 @@
 #include "standin/standin_control.h"
 
 struct StandInClient {
-    HMODULE module;                       // the runtime in the system directory
+    HMODULE module;  // the runtime in the system directory
     StandInCallCountFn callCount;
     StandInGetCallFn getCall;
     StandInSetWordResultFn setWordResult;

@@ -17,8 +17,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // does everything this window shows.
     const GameFolder folder = chooseGameFolder();
     if (!folder.chosen || !SetCurrentDirectoryW(folder.path.c_str())) {
-        const std::wstring problem =
-            folder.chosen ? wideTranslated(IDS_SETUP_FOLDER_CANNOT_OPEN, {folder.path}) : folder.problem;
+        const std::wstring problem = folder.chosen ? wideTranslated(IDS_SETUP_FOLDER_CANNOT_OPEN, {folder.path})
+                                                   : folder.problem;
         MessageBoxW(nullptr, problem.c_str(), settingsWindowTitle(), MB_OK | MB_ICONERROR);
         return 2;
     }

@@ -34,7 +34,8 @@ INT_PTR CALLBACK ownQuestionDialog(HWND dialog, UINT message, WPARAM wParam, LPA
             SetWindowTextW(dialog, question.title);
             SetDlgItemTextW(dialog, IDC_QUESTION_TEXT, question.text.c_str());
             SendDlgItemMessageW(dialog, IDC_QUESTION_ICON, STM_SETICON,
-                                reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))), 0);
+                                reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))),
+                                0);
             for (UINT i = 0; i < question.buttonCount; ++i) {
                 SetDlgItemTextW(dialog, question.buttons[i].nButtonID, question.buttons[i].pszButtonText);
             }

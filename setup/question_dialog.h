@@ -15,7 +15,7 @@ struct Question {
     const TASKDIALOG_BUTTON* buttons;  // before Cancel
     UINT buttonCount;
     const wchar_t* cancel;  // Cancel's label, in the program's language rather than Windows'
-    int ownDialog;  // the template of the dialog of its own: a button for each, by id, and IDCANCEL
+    int ownDialog;          // the template of the dialog of its own: a button for each, by id, and IDCANCEL
 };
 
 // Asks over `owner` and answers the id of the button pressed: one of the

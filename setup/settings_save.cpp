@@ -100,12 +100,13 @@ HANDLE createNewFile(const std::wstring& folder, const SaveSteps* steps, std::ws
         wsprintfW(name, L"G%04X.tmp", static_cast<unsigned>((seed >> 8) & 0xFFFF));
         *path = folder + (steps != nullptr && steps->newFileName != nullptr ? steps->newFileName(attempt) : name);
         // With the right to delete it, for a write that fails half way.
-        HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(path->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
         const DWORD error = GetLastError();
         const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                           (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path->c_str()) != INVALID_FILE_ATTRIBUTES);
+                           (error == ERROR_ACCESS_DENIED &&
+                            GetFileAttributesW(path->c_str()) != INVALID_FILE_ATTRIBUTES);
         if (!taken) {
             SetLastError(error);
             return INVALID_HANDLE_VALUE;
@@ -158,7 +159,8 @@ std::vector<std::string> linesNotReadAsChosen(const std::wstring& path, const Ch
     wrong[Override] = wrapperSettings.overrideEnabled != (chosen.overrideOn ? 1 : 0);
     // With the override read wrong, the library's resolution says nothing
     // of the line: the reading of the line itself below does.
-    wrong[Resolution] = !wrong[Override] && chosen.overrideOn && wrapperSettings.resolutionCode != chosen.resolutionCode;
+    wrong[Resolution] = !wrong[Override] && chosen.overrideOn &&
+                        wrapperSettings.resolutionCode != chosen.resolutionCode;
     wrong[MirrorFrequency] = static_cast<uint32_t>(wrapperSettings.mirrorFrequency) != chosen.mirrorFrequency;
     wrong[FrameRateLimit] = wrapperSettings.frameRateLimit != chosen.frameRateLimit;
     if (resolutionWritten) {
@@ -176,8 +178,9 @@ std::vector<std::string> linesNotReadAsChosen(const std::wstring& path, const Ch
 // save's own, the file created with the bytes written, even while another
 // program has it open; another program's file, or one it changed, stays.
 void removeNewFileIfUnchanged(const std::wstring& path, const FileIdentity& created, const std::string& written) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     FileIdentity identity = {0, 0, 0};
     std::string bytes;
@@ -332,7 +335,8 @@ static std::wstring listed(const std::vector<std::wstring>& items) {
     std::wstring list;
     for (size_t i = 0; i < items.size(); ++i) {
         list = i == 0 ? items[i]
-                      : wideTranslated(i + 1 == items.size() ? IDS_SETUP_LIST_LAST : IDS_SETUP_LIST_NEXT, {list, items[i]});
+                      : wideTranslated(i + 1 == items.size() ? IDS_SETUP_LIST_LAST : IDS_SETUP_LIST_NEXT,
+                                       {list, items[i]});
     }
     return list;
 }

@@ -31,10 +31,10 @@ enum class SaveFault {
     FolderNotWritable,  // Windows refuses to write here (protected or read-only folder)
     NameIsAFolder,      // a folder named Glide.ini
     DiskFull,
-    ChangedOnDisk,      // Glide.ini is not what the window read: another program changed it
-    NewFileDisturbed,   // another program changed, replaced or removed the new file before it was checked
-    FormNotWritable,    // the new file, as written, reads otherwise than chosen: see `linesNotRead`
-    Other,              // anything else; `error` says what
+    ChangedOnDisk,     // Glide.ini is not what the window read: another program changed it
+    NewFileDisturbed,  // another program changed, replaced or removed the new file before it was checked
+    FormNotWritable,   // the new file, as written, reads otherwise than chosen: see `linesNotRead`
+    Other,             // anything else; `error` says what
 };
 
 struct SaveOutcome {

@@ -25,7 +25,8 @@ namespace {
 
 // Indexes into the library's SettingsKeys, in its order.
 enum SettingKey { Override, Resolution, MirrorFrequency, FrameRateLimit, KeyCount };
-static_assert(static_cast<int>(KeyCount) == static_cast<int>(SettingsKeyCount), "one index for each of the library's keys");
+static_assert(static_cast<int>(KeyCount) == static_cast<int>(SettingsKeyCount),
+              "one index for each of the library's keys");
 
 // What the reader trims around lines, names and values: tab, line feed,
 // vertical tab, form feed, carriage return, Ctrl-Z (the old end-of-file
@@ -63,10 +64,10 @@ std::basic_string<Char> widened(const std::string& ascii) {
 enum LineKind { BlankLine, HeadingLine, KeyLine };
 
 struct Line {
-    size_t start;   // first unit of the line
-    size_t end;     // where its ending starts
-    size_t next;    // after its ending: "\r\n", "\n", a lone "\r", or none at the end of the text
-    size_t first;   // the line without the reader's blanks around it: [first, last)
+    size_t start;  // first unit of the line
+    size_t end;    // where its ending starts
+    size_t next;   // after its ending: "\r\n", "\n", a lone "\r", or none at the end of the text
+    size_t first;  // the line without the reader's blanks around it: [first, last)
     size_t last;
     LineKind kind;
     bool glide;     // a heading that names [Glide]
@@ -321,8 +322,7 @@ std::string settingLine(int key, const ChosenSettings& chosen) {
     return std::string(SettingsKeys[key]) + "=" + valueText(key, chosen);
 }
 
-std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen,
-                               const ChosenSettings* shown) {
+std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen, const ChosenSettings* shown) {
     bool write[KeyCount] = {true, true, true, true};
     if (shown != nullptr) {
         write[Override] = chosen.overrideOn != shown->overrideOn;

@@ -30,8 +30,7 @@ struct ChosenSettings {
 // [Glide] section is read, and of a key only its first line there, also
 // when that line has no "=". A changed line keeps its own line ending;
 // added lines take the ending of the line they follow.
-std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen,
-                               const ChosenSettings* shown);
+std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen, const ChosenSettings* shown);
 
 // The line the editor writes for a key (an index into SettingsKeys) with
 // its chosen value, such as "Resolution=8".

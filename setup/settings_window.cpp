@@ -71,10 +71,14 @@ void showWindowTexts(HWND dialog) {
         int control;
         UINT message;
     } texts[] = {
-        {IDC_FOLDER_LABEL, IDS_SETUP_FOLDER_LABEL},     {IDC_SETTINGS_GROUP, IDS_SETUP_SETTINGS_GROUP},
-        {IDC_OVERRIDE, IDS_SETUP_OVERRIDE},             {IDC_MIRROR_HELP, IDS_SETUP_MIRROR_HELP},
-        {IDC_FINDINGS_GROUP, IDS_SETUP_FINDINGS_GROUP}, {IDC_FINDINGS_LABEL, IDS_SETUP_DETAILS_LABEL},
-        {IDOK, IDS_SETUP_SAVE},                         {IDCANCEL, IDS_SETUP_CLOSE},
+        {IDC_FOLDER_LABEL, IDS_SETUP_FOLDER_LABEL},
+        {IDC_SETTINGS_GROUP, IDS_SETUP_SETTINGS_GROUP},
+        {IDC_OVERRIDE, IDS_SETUP_OVERRIDE},
+        {IDC_MIRROR_HELP, IDS_SETUP_MIRROR_HELP},
+        {IDC_FINDINGS_GROUP, IDS_SETUP_FINDINGS_GROUP},
+        {IDC_FINDINGS_LABEL, IDS_SETUP_DETAILS_LABEL},
+        {IDOK, IDS_SETUP_SAVE},
+        {IDCANCEL, IDS_SETUP_CLOSE},
     };
     for (const auto& text : texts) SetDlgItemTextW(dialog, text.control, wideTranslated(text.message).c_str());
     SetDlgItemTextW(dialog, IDC_FRAME_RATE_HELP, wideTranslated(IDS_SETUP_FRAME_RATE_HELP, {frameRateOff()}).c_str());
@@ -178,9 +182,9 @@ int readControls(HWND dialog, ChosenSettings* chosen) {
     chosen->overrideOn = IsDlgButtonChecked(dialog, IDC_OVERRIDE) == BST_CHECKED;
     HWND list = GetDlgItem(dialog, IDC_RESOLUTION);
     const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
-    chosen->resolutionCode = selected == CB_ERR ? static_cast<int32_t>(DefaultResolution)
-                                                : static_cast<int32_t>(SendMessageW(list, CB_GETITEMDATA,
-                                                                                    static_cast<WPARAM>(selected), 0));
+    chosen->resolutionCode =
+        selected == CB_ERR ? static_cast<int32_t>(DefaultResolution)
+                           : static_cast<int32_t>(SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
     wchar_t text[32] = L"";
     GetDlgItemTextW(dialog, IDC_MIRROR, text, 32);
     uint64_t value = 0;
@@ -220,7 +224,8 @@ void showNotes(HWND dialog) {
     if (state.settings.fromVirtualStore) {
         // The controls show that file: the player must know it is not the folder's.
         notes = wideTranslated(IDS_SETUP_READS_VIRTUAL_STORE, {utf16(state.settings.path)});
-    } else if (state.file.state == SettingsFileBytes::Unreadable && state.settings.file != SettingsFileState::CannotOpen) {
+    } else if (state.file.state == SettingsFileBytes::Unreadable &&
+               state.settings.file != SettingsFileState::CannotOpen) {
         // The findings name a file held open themselves; this is a read that
         // failed between theirs and the window's.
         notes = wideTranslated(IDS_SETUP_UNREADABLE);
@@ -239,7 +244,7 @@ void showNotes(HWND dialog) {
 void showFindings(HWND dialog) {
     const FolderFindings findings = findFolderFindings();
     const MissingEntryPointsEffect missing = findings.missingEntryPoints;
-    const UINT verdict = !findings.wouldAttach ? IDS_SETUP_VERDICT_WOULD_NOT_START
+    const UINT verdict = !findings.wouldAttach                                   ? IDS_SETUP_VERDICT_WOULD_NOT_START
                          : missing == MissingEntryPointsEffect::PartsWillNotWork ? IDS_SETUP_VERDICT_PARTS_WILL_NOT_WORK
                          : missing == MissingEntryPointsEffect::MayNotShow       ? IDS_SETUP_VERDICT_MAY_NOT_SHOW
                                                                                  : IDS_SETUP_VERDICT_WILL_START;
@@ -314,17 +319,17 @@ bool save(HWND dialog) {
         return false;
     }
     if (badField == IDC_FRAME_RATE) {
-        tellProblem(dialog, wideTranslated(IDS_SETUP_FRAME_RATE_REFUSED,
-                                           {frameRateOff(), std::to_wstring(LowestFrameRateLimit),
-                                            std::to_wstring(HighestFrameRateLimit)}));
+        tellProblem(dialog,
+                    wideTranslated(IDS_SETUP_FRAME_RATE_REFUSED, {frameRateOff(), std::to_wstring(LowestFrameRateLimit),
+                                                                  std::to_wstring(HighestFrameRateLimit)}));
         SetFocus(GetDlgItem(dialog, IDC_FRAME_RATE));
         return false;
     }
     if (state.settings.file == SettingsFileState::Unreadable) {
         const size_t longest = longestSettingsDirectory();
-        tellProblem(dialog, wideTranslatedCount(IDS_SETUP_PATH_TOO_LONG, static_cast<unsigned long>(longest),
-                                                {std::to_wstring(longest),
-                                                 std::to_wstring(state.settings.folderLength)}));
+        tellProblem(dialog,
+                    wideTranslatedCount(IDS_SETUP_PATH_TOO_LONG, static_cast<unsigned long>(longest),
+                                        {std::to_wstring(longest), std::to_wstring(state.settings.folderLength)}));
         return false;
     }
 
@@ -379,9 +384,9 @@ void stepMirrorFrequency(HWND dialog, int delta) {
     const bool valid = parseNumber(text, 10, &value) && value <= UINT32_MAX;
     if (!valid) value = 0;
     const int64_t stepped = static_cast<int64_t>(value) + delta;
-    const uint64_t next = stepped < 0 ? 0
+    const uint64_t next = stepped < 0                                  ? 0
                           : stepped > static_cast<int64_t>(UINT32_MAX) ? static_cast<uint64_t>(UINT32_MAX)
-                                                                         : static_cast<uint64_t>(stepped);
+                                                                       : static_cast<uint64_t>(stepped);
     if (valid && next == value) return;
     SetDlgItemTextW(dialog, IDC_MIRROR, std::to_wstring(next).c_str());
 }

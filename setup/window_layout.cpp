@@ -134,8 +134,7 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     const int checkGlyph = GetSystemMetrics(SM_CXMENUCHECK) + du.x(4) + 2;
     // Room around the text for the focus rectangle the button draws there.
     const int checkHeight =
-        std::max<int>(measure.control(check, innerWidth - checkGlyph).cy, GetSystemMetrics(SM_CYMENUCHECK)) +
-        du.y(2);
+        std::max<int>(measure.control(check, innerWidth - checkGlyph).cy, GetSystemMetrics(SM_CYMENUCHECK)) + du.y(2);
     place(dialog, IDC_OVERRIDE, inner, y, innerWidth, checkHeight);
     y += checkHeight + du.y(5);
 
@@ -149,9 +148,7 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     const int dropped = fieldHeight + 10 * line;
     const int arrow = GetSystemMetrics(SM_CXVSCROLL);
     const int listPadding = 2 * GetSystemMetrics(SM_CXEDGE) + du.x(6);
-    auto fieldRow = [&](int labelId) {
-        place(dialog, labelId, inner, y + (fieldHeight - line) / 2, labels, line);
-    };
+    auto fieldRow = [&](int labelId) { place(dialog, labelId, inner, y + (fieldHeight - line) / 2, labels, line); };
 
     fieldRow(IDC_RESOLUTION_LABEL);
     place(dialog, IDC_RESOLUTION, fieldX, y, widestItem(resolution, measure) + arrow + listPadding, dropped);
@@ -172,7 +169,8 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     // The frame rate limit: its items, and what a player may type, "1000".
     fieldRow(IDC_FRAME_RATE_LABEL);
     HWND frameRate = GetDlgItem(dialog, IDC_FRAME_RATE);
-    const int frameRateText = std::max(widestItem(frameRate, measure), static_cast<int>(measure.text(L"1000", 0, 0).cx));
+    const int frameRateText = std::max(widestItem(frameRate, measure),
+                                       static_cast<int>(measure.text(L"1000", 0, 0).cx));
     place(dialog, IDC_FRAME_RATE, fieldX, y, frameRateText + arrow + listPadding + du.x(4), dropped);
     y += fieldHeight + gapY;
     const int frameRateHelp = measure.control(GetDlgItem(dialog, IDC_FRAME_RATE_HELP), innerWidth).cy;
@@ -287,8 +285,8 @@ void layOutSettingsWindow(HWND dialog) {
     caps.detailsLines = std::max(4, std::min(14, detailsLinesNeeded(dialog)));
     int height = layOut(dialog, measure, du, width, caps);
     if (height > roomHeight) {
-        const int fewerDetails = std::min(caps.detailsLines - 3, (height - roomHeight + measure.lineHeight - 1) /
-                                                                     measure.lineHeight);
+        const int fewerDetails = std::min(caps.detailsLines - 3,
+                                          (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight);
         caps.detailsLines -= std::max(fewerDetails, 0);
         height = layOut(dialog, measure, du, width, caps);
     }
@@ -307,8 +305,9 @@ void layOutSettingsWindow(HWND dialog) {
     const int x = std::max<int>(work.left, work.left + (work.right - work.left - windowWidth) / 2);
     const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - windowHeight) / 2);
     const bool firstTime = !IsWindowVisible(dialog);
-    SetWindowPos(dialog, nullptr, firstTime ? x : placed.left, firstTime ? y : std::min<int>(placed.top, work.bottom - windowHeight),
-                 windowWidth, windowHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(dialog, nullptr, firstTime ? x : placed.left,
+                 firstTime ? y : std::min<int>(placed.top, work.bottom - windowHeight), windowWidth, windowHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(dialog, nullptr, TRUE);
 }
 

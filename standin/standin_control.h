@@ -7,13 +7,13 @@
 enum : uint32_t { StandInMaxWords = 16, StandInCapacity = 1u << 16 };
 
 struct StandInCall {
-    uint32_t entry;                    // row of the entry-point table
-    uint32_t threadId;                 // the calling thread
-    uint32_t returnAddress;            // where the entry returns to
-    uint32_t words[StandInMaxWords];   // the argument words, argumentBytes / 4 of them
-    uint32_t sourceNonZeroBytes;       // grLfbWriteRegion: non-zero bytes in the pixels it read
-    uint32_t sourceBytesRead;          // grLfbWriteRegion: bytes of pixels it read
-    int64_t receivedTicks;             // the performance counter when the call came in
+    uint32_t entry;                   // row of the entry-point table
+    uint32_t threadId;                // the calling thread
+    uint32_t returnAddress;           // where the entry returns to
+    uint32_t words[StandInMaxWords];  // the argument words, argumentBytes / 4 of them
+    uint32_t sourceNonZeroBytes;      // grLfbWriteRegion: non-zero bytes in the pixels it read
+    uint32_t sourceBytesRead;         // grLfbWriteRegion: bytes of pixels it read
+    int64_t receivedTicks;            // the performance counter when the call came in
 };
 
 extern "C" {

@@ -105,16 +105,15 @@ struct LogObstacle {
 
 bool heldWithoutWriteSharing(HANDLE* held, std::string* whyNot) {
     writeTextFile("Glide2xLog.txt", "an earlier run\r\n");
-    *held = CreateFileA("Glide2xLog.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    *held = CreateFileA("Glide2xLog.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
     *whyNot = "the log could not be held open";
     return *held != INVALID_HANDLE_VALUE;
 }
 
 bool directoryInTheWay(HANDLE*, std::string* whyNot) {
     *whyNot = "no folder could be made in the log's place";
-    return CreateDirectoryA("Glide2xLog.txt", nullptr) &&
-           CreateDirectoryA("Glide2xLog.txt\\an earlier run", nullptr);
+    return CreateDirectoryA("Glide2xLog.txt", nullptr) && CreateDirectoryA("Glide2xLog.txt\\an earlier run", nullptr);
 }
 
 bool readOnlyFile(HANDLE*, std::string* whyNot) {

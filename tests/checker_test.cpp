@@ -144,7 +144,8 @@ TEST(CheckerLines, ALongPathRunsOnOnALineOfItsOwn) {
 
 // Not even at its own spaces, so that it can be copied as it stands.
 TEST(CheckerLines, APathIsNeverBroken) {
-    const std::string path = "C:\\Program Files (x86)\\" + std::string(30, 'g') + "\\A Game With A Long Name\\Glide2xLog.txt";
+    const std::string path = "C:\\Program Files (x86)\\" + std::string(30, 'g') +
+                             "\\A Game With A Long Name\\Glide2xLog.txt";
     EXPECT_EQ(wrappedLines("  " + path), std::vector<std::string>{"  " + path});
     const std::string quoted = "    Clear its marks with attrib -r -h -s \"" + path + "\" in a command prompt.";
     const std::vector<std::string> lines = wrappedLines(quoted);
@@ -223,19 +224,26 @@ TEST_P(CheckerLinesWithWhatIsTyped, KeepItWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Sentences, CheckerLinesWithWhatIsTyped,
     testing::Values(
-        TypedCase{"ACommandThatFits", "  Type attrib -r -h -s Glide2xLog.txt in a command prompt.", 40,
+        TypedCase{"ACommandThatFits",
+                  "  Type attrib -r -h -s Glide2xLog.txt in a command prompt.",
+                  40,
                   {"  Type attrib -r -h -s Glide2xLog.txt in", "      a command prompt."}},
-        TypedCase{"ACommandThatWouldStraddleTheEdge", "  Clear its marks with attrib -r -h -s Glide2xLog.txt now.", 41,
+        TypedCase{"ACommandThatWouldStraddleTheEdge",
+                  "  Clear its marks with attrib -r -h -s Glide2xLog.txt now.",
+                  41,
                   {"  Clear its marks with", "      attrib -r -h -s Glide2xLog.txt now."}},
         TypedCase{"ACommandLongerThanALine",
-                  "  Clear them with attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\" in a prompt.", 40,
+                  "  Clear them with attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\" in a prompt.",
+                  40,
                   {"  Clear them with", "      attrib -r -h -s \"D:\\My Games\\Glide2xLog.txt\"",
                    "      in a prompt."}},
-        TypedCase{"APathAfterAnOpeningParenthesis", "  Move it into (C:\\Old Windows\\SysWOW64) and extract.", 36,
+        TypedCase{"APathAfterAnOpeningParenthesis",
+                  "  Move it into (C:\\Old Windows\\SysWOW64) and extract.",
+                  36,
                   {"  Move it into", "      (C:\\Old Windows\\SysWOW64) and", "      extract."}},
         // A word merely starting like the command is a word.
-        TypedCase{"AWordLikeTheCommand", "  attribute -r of a file", 12,
-                  {"  attribute", "      -r of", "      a file"}},
+        TypedCase{
+            "AWordLikeTheCommand", "  attribute -r of a file", 12, {"  attribute", "      -r of", "      a file"}},
         // Only a letter before ":\\" names a drive.
         TypedCase{"AColonAfterASpace", "aaaa bbbb cccc dddd  :\\x y", 20, {"aaaa bbbb cccc dddd", "    :\\x y"}}),
     [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
@@ -327,7 +335,7 @@ struct MissingCase {
     const char* runtime;     // a stand-in, or "lacking the unexported two"
     const char* rasterizer;  // "sample", a rasterizer stand-in, or "none"
     std::string verdict;
-    std::vector<std::string> lines;  // entryPointLines
+    std::vector<std::string> lines;   // entryPointLines
     MissingEntryPointsEffect effect;  // what the settings window is told
 };
 
@@ -380,15 +388,22 @@ std::vector<std::string> callsDrawTriangleLines() {
             "    _grDrawTriangle@12",
             "  The game's rasterizer does not call these 6; other parts of the game may, and then what they ask of "
             "them is not done:",
-            "    _ConvertAndDownloadRle@64", "    _grBufferNumPending@0", "    _grLfbReadRegion@28",
-            "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial};
+            "    _ConvertAndDownloadRle@64",
+            "    _grBufferNumPending@0",
+            "    _grLfbReadRegion@28",
+            "    _grSstWinClose@0",
+            "    _grSstWinOpen@28",
+            "    _guFogTableIndexToW@4",
+            OfNoMatterPartial};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rasterizers, CheckerMissingEntryPoints,
     testing::Values(
         // The sample rasterizer imports five of the eight.
-        MissingCase{"SampleRasterizerCallsFive", "partial", "sample",
+        MissingCase{"SampleRasterizerCallsFive",
+                    "partial",
+                    "sample",
                     "Glide2x.dll would attach: yes, but the runtime lacks 5 entry points that the game's rasterizer "
                     "calls, so those parts of the game will not work (they are listed under the runtime)",
                     {PartialLacksEight,
@@ -406,15 +421,20 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"RasterizerCallsOneByOrdinal", "partial", "ordinal", CallsDrawTriangleVerdict,
                     callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
         // The loader adds ".dll" to an import's name without an extension.
-        MissingCase{"RasterizerImportsGlide2xWithoutTheExtension", "partial", "extensionless",
-                    CallsDrawTriangleVerdict, callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
-        MissingCase{"RasterizerCallsNone", "partial", "plain", Yes,
+        MissingCase{"RasterizerImportsGlide2xWithoutTheExtension", "partial", "extensionless", CallsDrawTriangleVerdict,
+                    callsDrawTriangleLines(), MissingEntryPointsEffect::PartsWillNotWork},
+        MissingCase{"RasterizerCallsNone",
+                    "partial",
+                    "plain",
+                    Yes,
                     {PartialLacksEight, RasterizerCallsNone, "    _ConvertAndDownloadRle@64",
                      "    _grBufferNumPending@0", "    _grDrawTriangle@12", "    _grLfbReadRegion@28",
                      "    _grSstWinClose@0", "    _grSstWinOpen@28", "    _guFogTableIndexToW@4", OfNoMatterPartial},
                     MissingEntryPointsEffect::None},
         // Nothing tells which the game calls.
-        MissingCase{"NoRasterizer", "partial", "none",
+        MissingCase{"NoRasterizer",
+                    "partial",
+                    "none",
                     "Glide2x.dll would attach: yes, but the runtime lacks 7 entry points, so the game may not show "
                     "(they are listed under the runtime)",
                     {PartialLacksEight,
@@ -424,10 +444,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "    _guFogTableIndexToW@4", OfNoMatterPartial},
                     MissingEntryPointsEffect::MayNotShow},
         // No module that imports from this library can reach them.
-        MissingCase{"OnlyUnexportedOnes", "lacking the unexported two", "sample", Yes, {LacksTwo, OfNoMatterTwo},
+        MissingCase{"OnlyUnexportedOnes",
+                    "lacking the unexported two",
+                    "sample",
+                    Yes,
+                    {LacksTwo, OfNoMatterTwo},
                     MissingEntryPointsEffect::None},
-        MissingCase{"OnlyUnexportedOnesWithoutRasterizer", "lacking the unexported two", "none", Yes,
-                    {LacksTwo, OfNoMatterTwo}, MissingEntryPointsEffect::None}),
+        MissingCase{"OnlyUnexportedOnesWithoutRasterizer",
+                    "lacking the unexported two",
+                    "none",
+                    Yes,
+                    {LacksTwo, OfNoMatterTwo},
+                    MissingEntryPointsEffect::None}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 // The names listed under the runtime: each on a line of its own, or, for
@@ -517,8 +545,8 @@ TEST(Checker, TellsWhenTheRuntimeIsNotA32BitDll) {
     const uint32_t header = *reinterpret_cast<const uint32_t*>(&wide[0x3C]);
     wide[header + 4] = static_cast<char>(0x64);
     wide[header + 5] = static_cast<char>(0x86);
-    const std::string longerOptionalHeader =
-        withLongerOptionalHeader(buildDirectory() + "\\standin\\full\\Glide2x.dll", 32);
+    const std::string longerOptionalHeader = withLongerOptionalHeader(buildDirectory() + "\\standin\\full\\Glide2x.dll",
+                                                                      32);
     ASSERT_FALSE(longerOptionalHeader.empty()) << "the stand-in's headers have no room for a longer optional header";
     const Case cases[] = {
         {"text", "This is not a DLL.\r\n", 1, NoRuntime, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
@@ -582,9 +610,7 @@ void nothingHere() {}
 void libraryWithoutRasterizer() {
     ASSERT_TRUE(CopyFileA((buildDirectory() + "\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
 }
-void rasterizerOnly() {
-    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\rast3dfx.dll").c_str(), "rast3dfx.dll", FALSE));
-}
+void rasterizerOnly() { ASSERT_TRUE(CopyFileA((buildDirectory() + "\\rast3dfx.dll").c_str(), "rast3dfx.dll", FALSE)); }
 void modernRuntimeHere() {
     rasterizerOnly();
     ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
@@ -654,29 +680,44 @@ TEST_P(CheckerGameFolder, NamesTheGlide2xDllTheGameWouldLoadAndOnlyThisLibraryIs
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckerGameFolder,
     testing::Values(
-        GameFolderCase{"ThisLibrary", libraryAndRasterizer, 0, Yes,
+        GameFolderCase{"ThisLibrary",
+                       libraryAndRasterizer,
+                       0,
+                       Yes,
                        {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerThere}},
         GameFolderCase{"NoGlide2xDll", rasterizerOnly, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerThere}},
         // The guides of runtimes for modern cards say to copy it next to the
         // game's .exe, which overwrites this library.
-        GameFolderCase{"ModernRuntime", modernRuntimeHere, 1, AnotherRuntimeHere,
+        GameFolderCase{"ModernRuntime",
+                       modernRuntimeHere,
+                       1,
+                       AnotherRuntimeHere,
                        {"  Glide2x.dll: another runtime, not this library: Nightjar Glide Bridge 1.4.2 (Nightjar "
                         "Graphics Labs)",
                         RasterizerThere}},
-        GameFolderCase{"SixtyFourBitDll", sixtyFourBitHere, 1,
+        GameFolderCase{"SixtyFourBitDll",
+                       sixtyFourBitHere,
+                       1,
                        "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
                        "cannot load it; extract all files of the release here.",
                        {"  Glide2x.dll: there, but it is a 64-bit file, not this library", RasterizerThere}},
-        GameFolderCase{"AFolderOfThatName", folderNamedLikeTheLibrary, 1,
+        GameFolderCase{"AFolderOfThatName",
+                       folderNamedLikeTheLibrary,
+                       1,
                        "Glide2x.dll would attach: no: this folder's Glide2x.dll is a folder, which the game cannot "
                        "load; move it away and extract all files of the release here.",
                        {"  Glide2x.dll: there, but it is a folder", RasterizerThere}},
-        GameFolderCase{"AProgramOfThatName", programNamedLikeTheLibrary, 1,
+        GameFolderCase{"AProgramOfThatName",
+                       programNamedLikeTheLibrary,
+                       1,
                        "Glide2x.dll would attach: no: this folder's Glide2x.dll is a program, not this library; "
                        "extract all files of the release here.",
                        {"  Glide2x.dll: there, but it is a program, not this library", RasterizerThere}},
         // Perhaps not the game's folder, but that alone changes no verdict.
-        GameFolderCase{"NoRasterizer", libraryWithoutRasterizer, 0, Yes,
+        GameFolderCase{"NoRasterizer",
+                       libraryWithoutRasterizer,
+                       0,
+                       Yes,
                        {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerMissing}},
         GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}}),
     [](const testing::TestParamInfo<GameFolderCase>& info) { return std::string(info.param.name); });
@@ -690,9 +731,16 @@ struct FolderLanguage {
 };
 
 const FolderLanguage EveryFolderLanguage[] = {
-    {"English", L"en"},   {"German", L"de"},  {"French", L"fr"},  {"Spanish", L"es"},
-    {"Italian", L"it"},   {"Polish", L"pl"},  {"Russian", L"ru"}, {"Hungarian", L"hu"},
-    {"BrazilianPortuguese", L"pt-BR"}, {"Pseudo", PseudoLanguageTag},
+    {"English", L"en"},
+    {"German", L"de"},
+    {"French", L"fr"},
+    {"Spanish", L"es"},
+    {"Italian", L"it"},
+    {"Polish", L"pl"},
+    {"Russian", L"ru"},
+    {"Hungarian", L"hu"},
+    {"BrazilianPortuguese", L"pt-BR"},
+    {"Pseudo", PseudoLanguageTag},
 };
 
 // A text in a language, whatever the test's own language is.
@@ -738,8 +786,8 @@ std::string besideCopyVerdict() {
     return translated(IDS_FIND_ATTACH_NO_BOX, {"Unable to load old DLL", translated(IDS_FIND_REASON_BESIDE_IS_COPY)});
 }
 std::string moveBesideVerdict() {
-    const std::string advice =
-        translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE, {translated(IDS_FIND_RUNTIME_UNVERSIONED)});
+    const std::string advice = translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE,
+                                          {translated(IDS_FIND_RUNTIME_UNVERSIONED)});
     return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_RUNTIME, {advice})});
 }
 void libraryAndRuntimeBeside() {
@@ -770,12 +818,13 @@ void expectEveryCommandWhole(const ProgramRun& run) {
         const std::string options = "attrib -r -h -s ";
         EXPECT_TRUE(line.compare(command, options.size(), options) == 0 && line.size() > command + options.size() &&
                     line[command + options.size()] != ' ')
-            << "a command broken across lines:\n" << line << "\n" << run.output;
+            << "a command broken across lines:\n"
+            << line << "\n"
+            << run.output;
     }
 }
 
-class CheckerGameFolderInLanguage
-    : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
+class CheckerGameFolderInLanguage : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
 
 TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) {
     const FolderLanguage& language = std::get<0>(GetParam());
@@ -800,17 +849,15 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
         EXPECT_EQ(above, inLanguage(language.tag, c.verdict)) << run.output;
     }
     // The game's folder is named in the language too.
-    const std::string heading =
-        inLanguage(language.tag, [] { return translated(IDS_FIND_GAME_FOLDER_HEADING); });
+    const std::string heading = inLanguage(language.tag, [] { return translated(IDS_FIND_GAME_FOLDER_HEADING); });
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, CheckerGameFolderInLanguage,
-    testing::Combine(testing::ValuesIn(EveryFolderLanguage), testing::ValuesIn(TranslatedFolders)),
-    [](const testing::TestParamInfo<std::tuple<FolderLanguage, TranslatedFolderCase>>& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Languages, CheckerGameFolderInLanguage,
+                         testing::Combine(testing::ValuesIn(EveryFolderLanguage), testing::ValuesIn(TranslatedFolders)),
+                         [](const testing::TestParamInfo<std::tuple<FolderLanguage, TranslatedFolderCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 std::string systemFolder() {
     char system[MAX_PATH];
@@ -855,8 +902,7 @@ TEST_P(CheckerAnotherRuntimeHere, IsAdvisedAsFitsTheSystemFolder) {
 INSTANTIATE_TEST_SUITE_P(
     SystemFolders, CheckerAnotherRuntimeHere,
     testing::Values(
-        AdviceCase{"NothingThere", "none", MoveItBeside},
-        AdviceCase{"ACopyOfThisLibraryThere", "self", MoveItBeside},
+        AdviceCase{"NothingThere", "none", MoveItBeside}, AdviceCase{"ACopyOfThisLibraryThere", "self", MoveItBeside},
         AdviceCase{"TheSameFileThere", "modern",
                    "the system folder (%s) already holds the same file, so delete this one and extract all files of "
                    "the release here."},
@@ -883,9 +929,9 @@ struct BesideCase {
     void (*prepare)();          // Glide2x-runtime\ in a game's folder that holds this library
     const char* systemRuntime;  // for installRuntime
     unsigned long exitCode;
-    std::string verdict;                  // the last line, whole, or its start for a yes
-    std::vector<std::string> lines;       // lines the report must hold
-    std::vector<std::string> notLines;    // lines it must not hold
+    std::string verdict;                // the last line, whole, or its start for a yes
+    std::vector<std::string> lines;     // lines the report must hold
+    std::vector<std::string> notLines;  // lines it must not hold
 };
 
 class CheckerRuntimeBeside : public testing::TestWithParam<BesideCase> {};
@@ -916,27 +962,52 @@ TEST_P(CheckerRuntimeBeside, NamesTheRuntimeTheGameWouldUseAndWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Places, CheckerRuntimeBeside,
     testing::Values(
-        BesideCase{"ARuntimeAndNoneInTheSystemFolder", modernBeside, "none", 0, Yes,
+        BesideCase{"ARuntimeAndNoneInTheSystemFolder",
+                   modernBeside,
+                   "none",
+                   0,
+                   Yes,
                    {BesideHeading, "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)",
                     "  It has all 132 Glide entry points the library looks for."},
                    {SystemRuntimeNotUsed, "The Glide runtime, Glide2x.dll in the system folder:"}},
         // The system folder's is named as not used, and not described.
-        BesideCase{"ARuntimeBeforeTheSystemFolders", modernBeside, "voodoo", 0, Yes,
+        BesideCase{"ARuntimeBeforeTheSystemFolders",
+                   modernBeside,
+                   "voodoo",
+                   0,
+                   Yes,
                    {BesideHeading, "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)",
                     SystemRuntimeNotUsed},
                    {"  This is the original 3dfx runtime: it needs a 3dfx Voodoo card."}},
         BesideCase{"ARuntimeImportingADllOfItsOwnFolder", helperBeside, "none", 0, Yes, {BesideHeading}, {}},
-        BesideCase{"ThisLibrary", libraryBeside, "full", 1,
-                   std::string(NoRuntime) + ", because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this "
-                                            "library, not a Glide runtime" + BesideTail,
-                   {BesideHeading, SystemRuntimeNotUsed}, {}},
-        BesideCase{"ABrokenFile", brokenBeside, "full", 1,
-                   std::string(NoRuntime) + ", because Glide2x-runtime\\Glide2x.dll in this folder is not a Windows "
-                                            "DLL" + BesideTail,
-                   {BesideHeading, "  Glide2x.dll: there, but it is not a Windows DLL at all"}, {}},
+        BesideCase{"ThisLibrary",
+                   libraryBeside,
+                   "full",
+                   1,
+                   std::string(NoRuntime) +
+                       ", because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this "
+                       "library, not a Glide runtime" +
+                       BesideTail,
+                   {BesideHeading, SystemRuntimeNotUsed},
+                   {}},
+        BesideCase{"ABrokenFile",
+                   brokenBeside,
+                   "full",
+                   1,
+                   std::string(NoRuntime) +
+                       ", because Glide2x-runtime\\Glide2x.dll in this folder is not a Windows "
+                       "DLL" +
+                       BesideTail,
+                   {BesideHeading, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
+                   {}},
         // An empty folder is no runtime: the system folder's is used.
-        BesideCase{"AnEmptyFolder", emptyFolderBeside, "full", 0, Yes,
-                   {"The Glide runtime, Glide2x.dll in the system folder:"}, {BesideHeading}}),
+        BesideCase{"AnEmptyFolder",
+                   emptyFolderBeside,
+                   "full",
+                   0,
+                   Yes,
+                   {"The Glide runtime, Glide2x.dll in the system folder:"},
+                   {BesideHeading}}),
     [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });
 
 // Another runtime in this library's place, with Glide2x-runtime\ already
@@ -1116,8 +1187,9 @@ const char HowToClearTheMarks[] =
     "    Clear its marks with attrib -r -h -s Glide2xLog.txt in a command prompt in this folder, or delete the file.";
 
 // The line for a log of an earlier run with these marks.
-#define MARKED_LOG(marks)                                                                                   \
-    "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is " marks ", and Windows " \
+#define MARKED_LOG(marks)                                                                 \
+    "  Glide2xLog.txt: cannot be created: the Glide2xLog.txt of an earlier run is " marks \
+    ", and Windows "                                                                      \
     "does not let the game replace it"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1127,14 +1199,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "  Glide2xLog.txt: not there yet; it can be created (this check left none behind)", WineAgrees::Yes,
                 nullptr},
         LogCase{"EarlierLog", "full", earlierLog, 0, Yes,
-                "  Glide2xLog.txt: there from an earlier run; it can be replaced (it was left as it is)", WineAgrees::Yes,
-                nullptr},
+                "  Glide2xLog.txt: there from an earlier run; it can be replaced (it was left as it is)",
+                WineAgrees::Yes, nullptr},
         LogCase{"HeldByAnotherProcess", "full", logHeldByAnotherProcess, 1, NoLog,
                 "  Glide2xLog.txt: cannot be created: another program has it open (is a copy of the game still "
                 "running from this folder?)",
                 WineAgrees::Yes, nullptr},
-        LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog, MARKED_LOG("read-only"),
-                WineAgrees::WhenReadOnlyIsHonoured, HowToClearTheMarks},
+        LogCase{"ReadOnly", "full", readOnlyLog, 1, NoLog, MARKED_LOG("read-only"), WineAgrees::WhenReadOnlyIsHonoured,
+                HowToClearTheMarks},
         LogCase{"Hidden", "full", hiddenLog, 1, NoLog, MARKED_LOG("hidden"), WineAgrees::No, HowToClearTheMarks},
         LogCase{"SystemFile", "full", systemLog, 1, NoLog, MARKED_LOG("a system file"), WineAgrees::No,
                 HowToClearTheMarks},
@@ -1200,11 +1272,13 @@ const char CopyInTheSystemFolderOnly[] =
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckerFirstBox,
     testing::Values(FirstBoxCase{"NothingElseInTheWay", [] {}, {"", CopyInTheSystemFolderOnly}},
-                    FirstBoxCase{"AndTheLogHeld", [] { logHeldByAnotherProcess(); },
-                                 {"", "With the runtime and this folder's Glide2x.dll fixed, the game would still show "
-                                      "\"Unable to open logging output file\", because Glide2xLog.txt cannot be "
-                                      "created in this folder: another program has it open (is a copy of the game "
-                                      "still running from this folder?).",
+                    FirstBoxCase{"AndTheLogHeld",
+                                 [] { logHeldByAnotherProcess(); },
+                                 {"",
+                                  "With the runtime and this folder's Glide2x.dll fixed, the game would still show "
+                                  "\"Unable to open logging output file\", because Glide2xLog.txt cannot be "
+                                  "created in this folder: another program has it open (is a copy of the game "
+                                  "still running from this folder?).",
                                   CopyInTheSystemFolderOnly}}),
     [](const testing::TestParamInfo<FirstBoxCase>& info) { return std::string(info.param.name); });
 
@@ -1280,8 +1354,8 @@ TEST_P(CheckerForeignMachine, IsNamedAndNeverTakenForA32BitDll) {
     ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     EXPECT_TRUE(startsWith(verdict(run), NoRuntime)) << run.output;
-    EXPECT_TRUE(hasLine(run, std::string("  Glide2x.dll: there, but it is ") + c.description +
-                                 "; the game needs a 32-bit DLL"))
+    EXPECT_TRUE(
+        hasLine(run, std::string("  Glide2x.dll: there, but it is ") + c.description + "; the game needs a 32-bit DLL"))
         << run.output;
     expectLibraryAgrees(run);
 
@@ -1292,22 +1366,23 @@ TEST_P(CheckerForeignMachine, IsNamedAndNeverTakenForA32BitDll) {
     writeTextFile("Glide2x.dll", withMachine(buildDirectory() + "\\Glide2x.dll", c.machine));
     run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_EQ(verdict(run), "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
-                            "cannot load it; extract all files of the release here.")
+    EXPECT_EQ(verdict(run),
+              "Glide2x.dll would attach: no: this folder's Glide2x.dll is not a 32-bit DLL, so the game "
+              "cannot load it; extract all files of the release here.")
         << run.output;
     EXPECT_TRUE(hasLine(run, std::string("  Glide2x.dll: there, but it is ") + c.description + ", not this library"))
         << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, CheckerForeignMachine,
-    testing::Values(MachineCase{"X86_64", 0x8664, "a 64-bit file"},
-                    MachineCase{"Arm", 0x01C0, "a file for ARM processors"},
-                    MachineCase{"ArmThumb2", 0x01C4, "a file for ARM processors"},
-                    MachineCase{"Arm64", 0xAA64, "a file for ARM processors"},
-                    MachineCase{"Itanium", 0x0200, "a file for Itanium processors"},
-                    MachineCase{"Unknown", 0x9041, "a file for another kind of processor (machine 0x9041)"}),
-    [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, CheckerForeignMachine,
+                         testing::Values(MachineCase{"X86_64", 0x8664, "a 64-bit file"},
+                                         MachineCase{"Arm", 0x01C0, "a file for ARM processors"},
+                                         MachineCase{"ArmThumb2", 0x01C4, "a file for ARM processors"},
+                                         MachineCase{"Arm64", 0xAA64, "a file for ARM processors"},
+                                         MachineCase{"Itanium", 0x0200, "a file for Itanium processors"},
+                                         MachineCase{"Unknown", 0x9041,
+                                                     "a file for another kind of processor (machine 0x9041)"}),
+                         [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
 // /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
 // not even root. Nor can this library be put there, so the verdict is the
@@ -1330,7 +1405,8 @@ TEST(Checker, ReportsAFolderThatCannotBeWrittenTo) {
     EXPECT_TRUE(hasLine(run, "With this folder's Glide2x.dll fixed, the game would still show \"" + outcome +
                                  "\", because Glide2xLog.txt cannot be created in this folder: this folder cannot be "
                                  "written to (install the game in a folder you can write to)."))
-        << "the library shows \"" << outcome << "\"\n" << run.output;
+        << "the library shows \"" << outcome << "\"\n"
+        << run.output;
     EXPECT_FALSE(fileExists(LogName));
 }
 
@@ -1455,8 +1531,9 @@ TEST(Checker, AGlideIniAnotherProgramHoldsOpenIsNamedSoNotAsHeadingless) {
     CloseHandle(held);
 
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_TRUE(hasLine(run, "  Glide.ini: found, but another program has it open: while it does, every setting "
-                             "takes its default"))
+    EXPECT_TRUE(hasLine(run,
+                        "  Glide.ini: found, but another program has it open: while it does, every setting "
+                        "takes its default"))
         << run.output;
     EXPECT_TRUE(hasLine(run, "  Resolution: not read, 12 (1024 x 768) is used")) << run.output;
     for (const std::string& line : run.lines) EXPECT_EQ(line.find("heading"), std::string::npos) << line;
@@ -1479,8 +1556,9 @@ TEST(Checker, ALongGlideIniIsReadWhole) {
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_TRUE(hasLine(run, "  Glide.ini: found")) << run.output;
     EXPECT_TRUE(hasLine(run, "  Resolution = 7: 640 x 480")) << run.output;
-    EXPECT_TRUE(hasLine(run, "  Glide.ini has \"Comment line 699\" under [Glide], which is not a setting (check its "
-                             "spelling)."))
+    EXPECT_TRUE(hasLine(run,
+                        "  Glide.ini has \"Comment line 699\" under [Glide], which is not a setting (check its "
+                        "spelling)."))
         << run.output;
 }
 
@@ -1601,8 +1679,8 @@ TEST(Checker, UnderProgramFilesWithoutTheStandardUserNothingIsVirtualized) {
 // ---- Folder names outside the ANSI code page ----
 
 struct FolderNameCase {
-    const char* name;     // the case's name
-    const char* folder;   // UTF-8
+    const char* name;    // the case's name
+    const char* folder;  // UTF-8
 };
 
 class CheckerFolderName : public testing::TestWithParam<FolderNameCase> {};
@@ -1632,7 +1710,9 @@ TEST_P(CheckerFolderName, FindsGlideIniAndNamesTheFolderAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Scripts, CheckerFolderName,
                          testing::Values(FolderNameCase{"Cyrillic", "Игры"}, FolderNameCase{"Greek", "Παιχνίδια"},
                                          FolderNameCase{"Chinese", "游戏"}),
-                         [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FolderNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A folder whose path is exactly `length` characters long, made current.
 void enterFolderOfLength(size_t length) {
@@ -1661,11 +1741,10 @@ TEST(Checker, AFolderPathTooLongForGlideIniMeansEveryDefault) {
     };
     // The lines for a folder path of `length` characters, too long.
     auto tooLong = [](const std::string& length) {
-        return std::vector<std::string>{
-            "  Glide.ini: not read, the path of this folder is too long (" + length +
-                " characters, at most 249 fit), so every setting takes its default",
-            "  Varn Override: not read, 1 is used: the override is on",
-            "  Resolution: not read, 12 (1024 x 768) is used"};
+        return std::vector<std::string>{"  Glide.ini: not read, the path of this folder is too long (" + length +
+                                            " characters, at most 249 fit), so every setting takes its default",
+                                        "  Varn Override: not read, 1 is used: the override is on",
+                                        "  Resolution: not read, 12 (1024 x 768) is used"};
     };
     const Case cases[] = {
         {249, 0, {"  Glide.ini: found", "  Varn Override = 0: the override is off"}},
@@ -1726,7 +1805,8 @@ TEST(Checker, RunsUnderTheSameManifestRulesAsTheSettingsWindow) {
     for (const char* program : {"glide2x-check.exe", "glide2x-setup.exe"}) {
         const std::string manifest = manifestOf(buildDirectory() + "\\" + program);
         EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos)
-            << program << ":\n" << manifest;
+            << program << ":\n"
+            << manifest;
     }
 }
 
@@ -1742,8 +1822,8 @@ std::string versionString(const std::vector<char>& info, const char* name) {
         return "<no translation>";
     }
     char query[96];
-    snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", translations[0].language,
-             translations[0].codePage, name);
+    snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", translations[0].language, translations[0].codePage,
+             name);
     char* value = nullptr;
     if (!VerQueryValueA(info.data(), query, reinterpret_cast<void**>(&value), &length)) return "<absent>";
     return value;
@@ -1889,8 +1969,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Users may write in the folder, but not its Glide.ini.
         StoreFolderCase{"ReadOnlyGlideIniForUsers", true, UsersFullControl, UsersReadAndExecute, true,
                         GlideIniVirtualizedLine, false, Yes},
-        StoreFolderCase{"ReadOnlyGlideIniForUsersElevated", true, UsersFullControl, UsersReadAndExecute, false,
-                        nullptr, false, Yes},
+        StoreFolderCase{"ReadOnlyGlideIniForUsersElevated", true, UsersFullControl, UsersReadAndExecute, false, nullptr,
+                        false, Yes},
         // Outside Program Files nothing is virtualized, however little Users
         // may do there.
         StoreFolderCase{"OutsideProgramFiles", false, UsersReadAndExecute, nullptr, true, nullptr, false, NoLog},

@@ -18,8 +18,7 @@ inline uint32_t callLibraryExport(EntryPointId id, std::initializer_list<uint32_
     if (function == nullptr) return 0xBADC0DEu;
     const std::vector<uint32_t> block(words);
     int32_t imbalance = 0;
-    const uint32_t result =
-        callStdcallWords(function, block.data(), static_cast<uint32_t>(block.size()), &imbalance);
+    const uint32_t result = callStdcallWords(function, block.data(), static_cast<uint32_t>(block.size()), &imbalance);
     EXPECT_EQ(imbalance, 0) << EntryPointTable[id].decoratedName;
     return result;
 }
@@ -51,8 +50,8 @@ inline uint32_t readBack(uint32_t buffer, uint32_t x, uint32_t y, uint32_t width
 inline uint32_t readBackSized(uint32_t width, uint32_t height) { return readBack(1, 0, 0, width, height, 0, nullptr); }
 
 inline std::string glideIni(int overrideValue, int resolution, const std::string& mirrorFrequency) {
-    return "[Glide]\r\nVarn Override=" + std::to_string(overrideValue) + "\r\nResolution=" +
-           std::to_string(resolution) + "\r\nMirror Frequency=" + mirrorFrequency + "\r\n";
+    return "[Glide]\r\nVarn Override=" + std::to_string(overrideValue) +
+           "\r\nResolution=" + std::to_string(resolution) + "\r\nMirror Frequency=" + mirrorFrequency + "\r\n";
 }
 
 inline size_t runtimeCallCount(EntryPointId id) { return runtimeCallsOf(id).size(); }

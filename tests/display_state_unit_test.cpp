@@ -23,8 +23,8 @@ FxBool __stdcall fakeRealRead(GrBuffer_t buffer, FxU32 x, FxU32 y, FxU32 width, 
     return 0x1D;
 }
 
-FxBool __stdcall fakeRealOpen(FxU32 window, GrScreenResolution_t resolution, FxU32 refresh, FxU32 format,
-                              FxU32 origin, FxU32 colorBuffers, FxU32 auxBuffers) {
+FxBool __stdcall fakeRealOpen(FxU32 window, GrScreenResolution_t resolution, FxU32 refresh, FxU32 format, FxU32 origin,
+                              FxU32 colorBuffers, FxU32 auxBuffers) {
     realOpens.push_back({window, static_cast<uint32_t>(resolution), refresh, format, origin, colorBuffers, auxBuffers});
     return 1;
 }

@@ -41,7 +41,7 @@ TEST(EntryPointTable, HasTheKnownCompositionOfRows) {
     EXPECT_EQ(never, 7);
     EXPECT_EQ(whenOne, 1);
     EXPECT_EQ(whenLimitOff, 1);
-    const std::map<uint32_t, int> expected = {{0, 19}, {4, 48}, {8, 23},  {12, 16}, {16, 8},  {20, 5}, {24, 4},
+    const std::map<uint32_t, int> expected = {{0, 19}, {4, 48}, {8, 23}, {12, 16}, {16, 8}, {20, 5}, {24, 4},
                                               {28, 3}, {32, 2}, {40, 1}, {48, 1},  {60, 1}, {64, 1}};
     EXPECT_EQ(rowsByArgumentBytes, expected);
 }
@@ -118,7 +118,7 @@ TEST(ExportTable, ListsExactlyTheExportedRowsWithOrdinalsInTableOrder) {
 
 TEST(ExportTable, OrdinalCheckpoints) {
     const std::map<uint32_t, std::string> checkpoints = {
-        {1, "_ConvertAndDownloadRle@64"}, {18, "_grClipWindow@16"},     {21, "_grConstantColorValue4@16"},
+        {1, "_ConvertAndDownloadRle@64"}, {18, "_grClipWindow@16"},       {21, "_grConstantColorValue4@16"},
         {22, "_grConstantColorValue@4"},  {28, "_grDisableAllEffects@0"}, {33, "_grDrawPoint@4"},
         {52, "_grLfbReadRegion@28"},      {56, "_grLfbWriteRegion@32"},   {74, "_grSstWinClose@0"},
         {75, "_grSstWinOpen@28"},         {121, "_guTexSource@4"},

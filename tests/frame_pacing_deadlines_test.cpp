@@ -69,13 +69,19 @@ TEST(FramePacingDeadlines, AHitchOfThreePeriodsIsMadeUpAtHalfPeriodSpacing) {
     for (int frame = 0; frame < 7; ++frame) frameTaking(0);
 
     const std::vector<int64_t> expected = {
-        0, Period, 2 * Period, 3 * Period, 4 * Period,  // on their deadlines
-        7 * Period,                                      // the hitch: two periods late
-        7 * Period + s + Half,                           // each half a period after the last returned
+        0,
+        Period,
+        2 * Period,
+        3 * Period,
+        4 * Period,             // on their deadlines
+        7 * Period,             // the hitch: two periods late
+        7 * Period + s + Half,  // each half a period after the last returned
         8 * Period + 2 * s,
         8 * Period + 3 * s + Half,
         9 * Period + 4 * s,
-        10 * Period, 11 * Period, 12 * Period,           // the deadlines met again
+        10 * Period,
+        11 * Period,
+        12 * Period,  // the deadlines met again
     };
     EXPECT_EQ(arrivals, expected);
 }
@@ -89,7 +95,7 @@ TEST(FramePacingDeadlines, APauseOfEightPeriodsIsNotMadeUp) {
     for (int frame = 0; frame < 4; ++frame) frameTaking(0);
 
     const std::vector<int64_t> expected = {
-        0, Period, 2 * Period, 3 * Period, 4 * Period,
+        0,           Period,      2 * Period,  3 * Period,  4 * Period,
         13 * Period,  // eight periods late
         14 * Period, 15 * Period, 16 * Period, 17 * Period,
     };
@@ -130,8 +136,7 @@ TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanEightPeriodsLat
         // The deadline swap k had before the late one, on the counter.
         const int64_t kept = (static_cast<int64_t>(k) * TicksPerSecond + c.limit - 1) / c.limit;
         // Or, after a pause, the deadline counted again from the late swap.
-        const int64_t fromLate =
-            lateSwap + (static_cast<int64_t>(k - 5) * TicksPerSecond + c.limit - 1) / c.limit;
+        const int64_t fromLate = lateSwap + (static_cast<int64_t>(k - 5) * TicksPerSecond + c.limit - 1) / c.limit;
         const int64_t spaced = arrivals[k - 1] + half;
         const int64_t due = c.madeUp ? std::max(kept, spaced) : fromLate;
         EXPECT_EQ(arrivals[k], due) << "swap " << k;
@@ -141,21 +146,20 @@ TEST_P(FramePacingLateness, ASwapKeepsItsDeadlineOnlyWhenLessThanEightPeriodsLat
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, FramePacingLateness,
-    testing::Values(LatenessCase{"HalfAPeriod", 100, 1, 2, 0, true},
-                    LatenessCase{"OnePeriod", 100, 1, 1, 0, true},
-                    LatenessCase{"TwoAndAHalfPeriods", 100, 5, 2, 0, true},
-                    LatenessCase{"FivePeriods", 100, 5, 1, 0, true},
-                    LatenessCase{"ATickShortOfEightPeriods", 100, 8, 1, -1, true},
-                    LatenessCase{"EightPeriods", 100, 8, 1, 0, false},
-                    LatenessCase{"TenPeriods", 100, 10, 1, 0, false},
-                    LatenessCase{"AMinute", 100, 6000, 1, 0, false},
-                    LatenessCase{"ATickShortOfEightPeriodsAt144", 144, 8, 1, -1, true},
-                    LatenessCase{"EightPeriodsAt144", 144, 8, 1, 0, false},
-                    LatenessCase{"ThreePeriodsAt60", 60, 3, 1, 0, true},
-                    LatenessCase{"EightPeriodsAt60", 60, 8, 1, 0, false}),
-    [](const testing::TestParamInfo<LatenessCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, FramePacingLateness,
+                         testing::Values(LatenessCase{"HalfAPeriod", 100, 1, 2, 0, true},
+                                         LatenessCase{"OnePeriod", 100, 1, 1, 0, true},
+                                         LatenessCase{"TwoAndAHalfPeriods", 100, 5, 2, 0, true},
+                                         LatenessCase{"FivePeriods", 100, 5, 1, 0, true},
+                                         LatenessCase{"ATickShortOfEightPeriods", 100, 8, 1, -1, true},
+                                         LatenessCase{"EightPeriods", 100, 8, 1, 0, false},
+                                         LatenessCase{"TenPeriods", 100, 10, 1, 0, false},
+                                         LatenessCase{"AMinute", 100, 6000, 1, 0, false},
+                                         LatenessCase{"ATickShortOfEightPeriodsAt144", 144, 8, 1, -1, true},
+                                         LatenessCase{"EightPeriodsAt144", 144, 8, 1, 0, false},
+                                         LatenessCase{"ThreePeriodsAt60", 60, 3, 1, 0, true},
+                                         LatenessCase{"EightPeriodsAt60", 60, 8, 1, 0, false}),
+                         [](const testing::TestParamInfo<LatenessCase>& info) { return std::string(info.param.name); });
 
 namespace {
 // The half-period rule, whatever the deadlines say: a swap that comes late
@@ -183,14 +187,13 @@ TEST_P(FramePacingSpacing, NoSwapPassesSoonerThanHalfAPeriodAfterTheLastReturned
     EXPECT_EQ(arrivals[2], std::max(spaced, ready));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FramePacingSpacing,
-    testing::Values(SpacingCase{"AnInstantSwapAndNoWork", 0, 0},
-                    SpacingCase{"ASwapOfATenthOfAPeriod", Period / 10, 0},
-                    SpacingCase{"ASwapOfMostOfAPeriod", Period * 9 / 10, 0},
-                    SpacingCase{"WorkOfAThirdOfAPeriod", Period / 10, Period / 3},
-                    SpacingCase{"WorkOfMoreThanHalfAPeriod", Period / 10, Period * 7 / 10}),
-    [](const testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FramePacingSpacing,
+                         testing::Values(SpacingCase{"AnInstantSwapAndNoWork", 0, 0},
+                                         SpacingCase{"ASwapOfATenthOfAPeriod", Period / 10, 0},
+                                         SpacingCase{"ASwapOfMostOfAPeriod", Period * 9 / 10, 0},
+                                         SpacingCase{"WorkOfAThirdOfAPeriod", Period / 10, Period / 3},
+                                         SpacingCase{"WorkOfMoreThanHalfAPeriod", Period / 10, Period * 7 / 10}),
+                         [](const testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
 
 // A host whose frames take 30 to 70 % of a period, with a hitch of 2.5
 // periods every 40 frames: each hitch is made up within the 40, so the host

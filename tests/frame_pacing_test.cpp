@@ -210,9 +210,8 @@ struct ExportCase {
 };
 
 const ExportCase exportCases[] = {
-    {"Missing", nullptr, false}, {"Zero", "0", false},        {"TooHigh", "1001", false},
-    {"Negative", "-5", false},   {"Text", "sixty", false},    {"One", "1", true},
-    {"Sixty", "60", true},       {"Thousand", "1000", true},
+    {"Missing", nullptr, false}, {"Zero", "0", false}, {"TooHigh", "1001", false}, {"Negative", "-5", false},
+    {"Text", "sixty", false},    {"One", "1", true},   {"Sixty", "60", true},      {"Thousand", "1000", true},
 };
 
 class FramePacingExport : public testing::TestWithParam<ExportCase> {};

@@ -104,8 +104,8 @@ TEST_P(FramePacingAloneChoice, SleepsOnlyTheWaysItMayAndThatCanWakeInTime) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, FramePacingAloneChoice,
                          testing::Values(ChoiceCase{"FineSystemTimer", EverySleepWay, true, true},
-                                         ChoiceCase{"CoarseSystemTimer", EverySleepWay | AssumeCoarseSystemTimer,
-                                                    true, false},
+                                         ChoiceCase{"CoarseSystemTimer", EverySleepWay | AssumeCoarseSystemTimer, true,
+                                                    false},
                                          ChoiceCase{"NoHighResolutionTimer", FineSleepWay, false, true},
                                          ChoiceCase{"PlainSleepOnly", PlainSleepOnly, false, true}),
                          [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });

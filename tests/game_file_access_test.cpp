@@ -25,19 +25,26 @@ namespace {
 
 const char* placeName(GameFilePlace place) {
     switch (place) {
-        case GameFilePlace::Folder: return "Folder";
-        case GameFilePlace::VirtualStore: return "VirtualStore";
-        case GameFilePlace::VirtualStoreCopy: return "VirtualStoreCopy";
-        case GameFilePlace::Unknown: return "Unknown";
+        case GameFilePlace::Folder:
+            return "Folder";
+        case GameFilePlace::VirtualStore:
+            return "VirtualStore";
+        case GameFilePlace::VirtualStoreCopy:
+            return "VirtualStoreCopy";
+        case GameFilePlace::Unknown:
+            return "Unknown";
     }
     return "?";
 }
 
 const char* answerName(WriteAnswer answer) {
     switch (answer) {
-        case WriteAnswer::Allowed: return "Allowed";
-        case WriteAnswer::Refused: return "Refused";
-        case WriteAnswer::Unknown: return "Unknown";
+        case WriteAnswer::Allowed:
+            return "Allowed";
+        case WriteAnswer::Refused:
+            return "Refused";
+        case WriteAnswer::Unknown:
+            return "Unknown";
     }
     return "?";
 }
@@ -97,8 +104,7 @@ HANDLE openOwnToken() {
     HANDLE own = nullptr;
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &own)) return nullptr;
-    DuplicateTokenEx(own, TOKEN_QUERY | TOKEN_IMPERSONATE, nullptr, SecurityIdentification, TokenImpersonation,
-                     &token);
+    DuplicateTokenEx(own, TOKEN_QUERY | TOKEN_IMPERSONATE, nullptr, SecurityIdentification, TokenImpersonation, &token);
     CloseHandle(own);
     return token;
 }
@@ -138,8 +144,8 @@ class GameTokenAgainst : public testing::TestWithParam<DescriptorCase> {};
 TEST_P(GameTokenAgainst, ADescriptor) {
     const DescriptorCase& c = GetParam();
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.descriptor, SDDL_REVISION_1, &descriptor,
-                                                                     nullptr));
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(c.descriptor, SDDL_REVISION_1, &descriptor, nullptr));
     HANDLE game = openGameToken();
     HANDLE own = openOwnToken();
     ASSERT_NE(game, nullptr);
@@ -161,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                        FILE_ADD_FILE, WriteAnswer::Refused, WriteAnswer::Allowed},
         DescriptorCase{"ProgramFilesFile", L"O:BAG:SYD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;0x1200a9;;;BU)",
                        GENERIC_WRITE, WriteAnswer::Refused, WriteAnswer::Allowed},
-        DescriptorCase{"SteamFolder", L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;BU)",
-                       FILE_ADD_FILE, WriteAnswer::Allowed, WriteAnswer::Allowed},
+        DescriptorCase{"SteamFolder", L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;BU)", FILE_ADD_FILE,
+                       WriteAnswer::Allowed, WriteAnswer::Allowed},
         DescriptorCase{"UsersMayModify", L"O:BAG:SYD:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1301bf;;;BU)", GENERIC_WRITE,
                        WriteAnswer::Allowed, WriteAnswer::Allowed},
         // Reading and appending is not writing.
@@ -331,14 +337,13 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"UsersMayMakeFoldersButNotFiles", true, UsersMayMakeFoldersButNotFiles, nullptr, false, true, true,
                    InStore, InStore, true},
         // The folder is writable, its Glide.ini is not.
-        FolderCase{"ReadOnlyGlideIniForUsers", true, UsersFullControl, UsersReadAndExecute, false, true, true,
-                   InFolder, InStore},
-        FolderCase{"ReadOnlyGlideIniForUsersElevated", true, UsersFullControl, UsersReadAndExecute, false, false,
-                   false, InFolder, InFolder},
+        FolderCase{"ReadOnlyGlideIniForUsers", true, UsersFullControl, UsersReadAndExecute, false, true, true, InFolder,
+                   InStore},
+        FolderCase{"ReadOnlyGlideIniForUsersElevated", true, UsersFullControl, UsersReadAndExecute, false, false, false,
+                   InFolder, InFolder},
         // Outside Program Files and the Windows folder nothing is virtualized,
         // however little Users may do there.
-        FolderCase{"OutsideProgramFiles", false, UsersReadAndExecute, nullptr, false, true, false, InFolder,
-                   InFolder},
+        FolderCase{"OutsideProgramFiles", false, UsersReadAndExecute, nullptr, false, true, false, InFolder, InFolder},
         FolderCase{"OutsideProgramFilesElevated", false, UsersReadAndExecute, nullptr, false, false, false, InFolder,
                    InFolder}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
@@ -435,8 +440,7 @@ TEST_P(VirtualizedFolderName, IsToldByWholeFolders) {
 INSTANTIATE_TEST_SUITE_P(
     Names, VirtualizedFolderName,
     testing::Values(FolderNameCase{"InsideProgramFiles", Root::ProgramFiles, L"\\Glide2x name inside", true},
-                    FolderNameCase{"DeepInsideProgramFiles", Root::ProgramFiles, L"\\Glide2x name deep\\Game\\X",
-                                   true},
+                    FolderNameCase{"DeepInsideProgramFiles", Root::ProgramFiles, L"\\Glide2x name deep\\Game\\X", true},
                     FolderNameCase{"InsideTheWindowsFolder", Root::Windows, L"\\Glide2x name inside", true},
                     FolderNameCase{"ProgramFilesGames", Root::ProgramFiles, L" Games\\Glide2x name", false},
                     FolderNameCase{"ProgramFilesX86x", Root::ProgramFiles, L" (x86)x", false},

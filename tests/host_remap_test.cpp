@@ -68,9 +68,10 @@ TEST_P(HostRemapByMirrorFrequency, EveryGlideImportFollowsItsRule) {
     EXPECT_EQ(valueOf(slotOf(host, ep_grSstWinOpen)), libraryExport(ep_grSstWinOpen));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, HostRemapByMirrorFrequency, testing::ValuesIn(mirrorFrequencyCases),
-    [](const testing::TestParamInfo<MirrorFrequencyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, HostRemapByMirrorFrequency, testing::ValuesIn(mirrorFrequencyCases),
+                         [](const testing::TestParamInfo<MirrorFrequencyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct FrameRateLimitCase {
     const char* name;
@@ -113,9 +114,10 @@ TEST_P(HostRemapByFrameRateLimit, TheSwapSlotStaysOnTheLibraryOnlyWhileTheLimitI
     EXPECT_EQ(valueOf(slotOf(host, ep_grDrawTriangle)), runtimeEntry(ep_grDrawTriangle));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, HostRemapByFrameRateLimit, testing::ValuesIn(frameRateLimitCases),
-    [](const testing::TestParamInfo<FrameRateLimitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, HostRemapByFrameRateLimit, testing::ValuesIn(frameRateLimitCases),
+                         [](const testing::TestParamInfo<FrameRateLimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every committed region of a module's image with its protection, so that it
 // can be given back.
@@ -202,13 +204,14 @@ TEST(HostRemap, CallsThroughRemappedSlotsNeverEnterTheLibrary) {
 // every section has the protection its characteristics ask for.
 void expectSectionProtections(HMODULE module) {
     const uint8_t* base = reinterpret_cast<const uint8_t*>(module);
-    const IMAGE_NT_HEADERS32* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_NT_HEADERS32* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(headers);
     const uint32_t alignment = headers->OptionalHeader.SectionAlignment;
     for (int i = 0; i < headers->FileHeader.NumberOfSections; ++i) {
         const IMAGE_SECTION_HEADER& section = sections[i];
-        const std::string name(reinterpret_cast<const char*>(section.Name), strnlen(reinterpret_cast<const char*>(section.Name), 8));
+        const std::string name(reinterpret_cast<const char*>(section.Name),
+                               strnlen(reinterpret_cast<const char*>(section.Name), 8));
         const DWORD flags = section.Characteristics;
         const bool write = flags & IMAGE_SCN_MEM_WRITE, execute = flags & IMAGE_SCN_MEM_EXECUTE;
         const uint32_t size = (section.Misc.VirtualSize + alignment - 1) / alignment * alignment;

@@ -9,7 +9,7 @@
 
 namespace {
 const char* const NeverRemapped[] = {
-    "_grBufferClear@12", "_grClipWindow@16",  "_grDisableAllEffects@0", "_grGlideInit@0",
+    "_grBufferClear@12",  "_grClipWindow@16", "_grDisableAllEffects@0", "_grGlideInit@0",
     "_grGlideShutdown@0", "_grSstWinClose@0", "_grSstWinOpen@28",
 };
 const char ReadBack[] = "_grLfbReadRegion@28";

@@ -8,12 +8,12 @@
 #include <vector>
 
 struct HostSlotSurvey {
-    int glideImports = 0;      // slots the host takes from Glide2x.dll
-    int onRuntime = 0;         // slots that hold the runtime's entry
-    int onLibrary = 0;         // slots that hold the library's export
-    int neverRemappedSeen = 0; // of the seven that always stay on the library
-    bool readBackSeen = false; // the host imports grLfbReadRegion
-    bool swapSeen = false;     // the host imports grBufferSwap
+    int glideImports = 0;       // slots the host takes from Glide2x.dll
+    int onRuntime = 0;          // slots that hold the runtime's entry
+    int onLibrary = 0;          // slots that hold the library's export
+    int neverRemappedSeen = 0;  // of the seven that always stay on the library
+    bool readBackSeen = false;  // the host imports grLfbReadRegion
+    bool swapSeen = false;      // the host imports grBufferSwap
     std::vector<std::string> mismatches;
 };
 

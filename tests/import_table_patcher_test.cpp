@@ -18,7 +18,7 @@ const uint32_t HeadersOffset = 0x80;  // e_lfanew of every image here
 // A page that is reserved but not committed.
 const DWORD Uncommitted = 0xFFFFFFFF;
 
-uint32_t markerAt(uint32_t offset) { return 0xA1000000u | offset; }       // a slot's value before
+uint32_t markerAt(uint32_t offset) { return 0xA1000000u | offset; }        // a slot's value before
 uint32_t replacementFor(uint32_t offset) { return 0xC3000000u | offset; }  // what replaces it
 uint32_t fillerAt(uint32_t offset) { return 0x0F000000u | offset; }        // bytes around the table
 
@@ -321,8 +321,8 @@ TEST_F(PatcherTest, NoTableInTheHeadersChangesNothing) {
         PatchRun run = patchModule(image.base(), everyWholeSlot(0x40), &image);
         EXPECT_FALSE(run.located) << signature;
         EXPECT_TRUE(spy.protectCalls.empty());
-        EXPECT_EQ(image.currentProtections(), std::vector<DWORD>({PAGE_READONLY, PAGE_READWRITE, PAGE_READONLY,
-                                                                  PAGE_READWRITE}));
+        EXPECT_EQ(image.currentProtections(),
+                  std::vector<DWORD>({PAGE_READONLY, PAGE_READWRITE, PAGE_READONLY, PAGE_READWRITE}));
         image.expectContent(0);
     }
 }
@@ -335,52 +335,77 @@ struct LayoutCase {
     uint32_t tableRva;
     uint32_t sizeBytes;
     bool unlocks;
-    uint32_t writableBytes;        // from the first slot on, while unlocked
+    uint32_t writableBytes;         // from the first slot on, while unlocked
     std::vector<DWORD> duringWork;  // between unlock and relock
-    size_t protectCalls;           // by unlock and relock together
+    size_t protectCalls;            // by unlock and relock together
 };
 
 const DWORD RO = PAGE_READONLY, RW = PAGE_READWRITE, XR = PAGE_EXECUTE_READ, XRW = PAGE_EXECUTE_READWRITE,
-            NA = PAGE_NOACCESS, RWG = PAGE_READWRITE | PAGE_GUARD, ROG = PAGE_READONLY | PAGE_GUARD,
-            U = Uncommitted;
+            NA = PAGE_NOACCESS, RWG = PAGE_READWRITE | PAGE_GUARD, ROG = PAGE_READONLY | PAGE_GUARD, U = Uncommitted;
 
 // Pages 1 and 4 lie just before and just after the table's pages and carry
 // another protection than theirs, so that a change that reaches them shows.
 const LayoutCase layoutCases[] = {
-    {"ReadOnlyOnPageBoundaries", {RO, RW, RO, RO, RW}, 2 * Page, 2 * Page, true, 2 * Page,
-     {RO, RW, RW, RW, RW}, 2},
-    {"ReadWriteOnPageBoundaries", {RO, XR, RW, RW, XR}, 2 * Page, 2 * Page, true, 2 * Page,
-     {RO, XR, RW, RW, XR}, 0},
-    {"ExecuteWritableIsLeftAlone", {RO, RO, XRW, XRW, RO}, 2 * Page, 2 * Page, true, 2 * Page,
-     {RO, RO, XRW, XRW, RO}, 0},
-    {"ExecuteReadGetsExecuteReadWrite", {RO, RW, XR, XR, RO}, 2 * Page, 2 * Page, true, 2 * Page,
-     {RO, RW, XRW, XRW, RO}, 2},
-    {"ReadOnlyOffPageBoundaries", {RO, XR, RO, RO, RW}, 2 * Page + 0xF00, 0x200, true, 0x200,
-     {RO, XR, RW, RW, RW}, 2},
-    {"ReadOnlyWithinOnePage", {RO, RW, RO, RW, RW}, 2 * Page + 0x120, 0xD0, true, 0xD0,
-     {RO, RW, RW, RW, RW}, 2},
-    {"TwoRegionsOfDifferentProtection", {RO, RW, RO, XR, RO}, 2 * Page + 0xF00, 0x200, true, 0x200,
-     {RO, RW, RW, XRW, RO}, 4},
-    {"ReadWriteThenReadOnly", {RO, RO, RW, RO, RO}, 2 * Page + 0xF00, 0x200, true, 0x200,
-     {RO, RO, RW, RW, RO}, 2},
-    {"SecondPageNoAccess", {RO, RW, RO, NA, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
-     {RO, RW, RW, NA, RW}, 2},
-    {"SecondPageGuard", {RO, RO, RW, RWG, RO}, 2 * Page + 0xF00, 0x200, true, 0x100,
-     {RO, RO, RW, RWG, RO}, 0},
+    {"ReadOnlyOnPageBoundaries", {RO, RW, RO, RO, RW}, 2 * Page, 2 * Page, true, 2 * Page, {RO, RW, RW, RW, RW}, 2},
+    {"ReadWriteOnPageBoundaries", {RO, XR, RW, RW, XR}, 2 * Page, 2 * Page, true, 2 * Page, {RO, XR, RW, RW, XR}, 0},
+    {"ExecuteWritableIsLeftAlone",
+     {RO, RO, XRW, XRW, RO},
+     2 * Page,
+     2 * Page,
+     true,
+     2 * Page,
+     {RO, RO, XRW, XRW, RO},
+     0},
+    {"ExecuteReadGetsExecuteReadWrite",
+     {RO, RW, XR, XR, RO},
+     2 * Page,
+     2 * Page,
+     true,
+     2 * Page,
+     {RO, RW, XRW, XRW, RO},
+     2},
+    {"ReadOnlyOffPageBoundaries", {RO, XR, RO, RO, RW}, 2 * Page + 0xF00, 0x200, true, 0x200, {RO, XR, RW, RW, RW}, 2},
+    {"ReadOnlyWithinOnePage", {RO, RW, RO, RW, RW}, 2 * Page + 0x120, 0xD0, true, 0xD0, {RO, RW, RW, RW, RW}, 2},
+    {"TwoRegionsOfDifferentProtection",
+     {RO, RW, RO, XR, RO},
+     2 * Page + 0xF00,
+     0x200,
+     true,
+     0x200,
+     {RO, RW, RW, XRW, RO},
+     4},
+    {"ReadWriteThenReadOnly", {RO, RO, RW, RO, RO}, 2 * Page + 0xF00, 0x200, true, 0x200, {RO, RO, RW, RW, RO}, 2},
+    {"SecondPageNoAccess", {RO, RW, RO, NA, RW}, 2 * Page + 0xF00, 0x200, true, 0x100, {RO, RW, RW, NA, RW}, 2},
+    {"SecondPageGuard", {RO, RO, RW, RWG, RO}, 2 * Page + 0xF00, 0x200, true, 0x100, {RO, RO, RW, RWG, RO}, 0},
     // A read-only guard page is unlocked like any read-only page (the change
     // clears the guard) and gets its guard back with the relock.
-    {"SecondPageReadOnlyGuard", {RO, RW, RO, ROG, RW}, 2 * Page + 0xF00, 0x200, true, 0x200,
-     {RO, RW, RW, RW, RW}, 4},
-    {"FirstPageReadOnlyGuard", {RO, RW, ROG, RO, RW}, 2 * Page + 0xF00, 0x200, true, 0x200,
-     {RO, RW, RW, RW, RW}, 4},
-    {"ReadOnlyGuardOnPageBoundaries", {RO, RW, ROG, ROG, RW}, 2 * Page, 2 * Page, true, 2 * Page,
-     {RO, RW, RW, RW, RW}, 2},
-    {"ReadOnlyGuardWithinARegionOfThem", {RO, ROG, ROG, ROG, RW}, 2 * Page + 0x120, 0xD0, true, 0xD0,
-     {RO, ROG, RW, ROG, RW}, 2},
-    {"ReadOnlyGuardThenWritableGuard", {RO, RW, ROG, RWG, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
-     {RO, RW, RW, RWG, RW}, 2},
-    {"SecondPageNotCommitted", {RO, RW, RO, U, RW}, 2 * Page + 0xF00, 0x200, true, 0x100,
-     {RO, RW, RW, U, RW}, 2},
+    {"SecondPageReadOnlyGuard", {RO, RW, RO, ROG, RW}, 2 * Page + 0xF00, 0x200, true, 0x200, {RO, RW, RW, RW, RW}, 4},
+    {"FirstPageReadOnlyGuard", {RO, RW, ROG, RO, RW}, 2 * Page + 0xF00, 0x200, true, 0x200, {RO, RW, RW, RW, RW}, 4},
+    {"ReadOnlyGuardOnPageBoundaries",
+     {RO, RW, ROG, ROG, RW},
+     2 * Page,
+     2 * Page,
+     true,
+     2 * Page,
+     {RO, RW, RW, RW, RW},
+     2},
+    {"ReadOnlyGuardWithinARegionOfThem",
+     {RO, ROG, ROG, ROG, RW},
+     2 * Page + 0x120,
+     0xD0,
+     true,
+     0xD0,
+     {RO, ROG, RW, ROG, RW},
+     2},
+    {"ReadOnlyGuardThenWritableGuard",
+     {RO, RW, ROG, RWG, RW},
+     2 * Page + 0xF00,
+     0x200,
+     true,
+     0x100,
+     {RO, RW, RW, RWG, RW},
+     2},
+    {"SecondPageNotCommitted", {RO, RW, RO, U, RW}, 2 * Page + 0xF00, 0x200, true, 0x100, {RO, RW, RW, U, RW}, 2},
     {"FirstPageNoAccess", {RO, RW, NA, RO, RW}, 2 * Page + 0xF00, 0x200, false, 0, {}, 0},
     {"FirstPageGuard", {RO, RW, RWG, RW, RW}, 2 * Page + 0xF00, 0x200, false, 0, {}, 0},
     {"FirstPageNotCommitted", {RO, RW, U, RO, RW}, 2 * Page + 0xF00, 0x200, false, 0, {}, 0},
@@ -505,9 +530,10 @@ TEST_F(PatcherTest, APartialLastSlotEndingAtANoAccessPageIsNotRead) {
         memcpy(image.base() + tableRva + 8, &old, trailing);
         image.protect();
 
-        PatchRun run = patchModule(image.base(), {{markerAt(0), replacementFor(0)}, {markerAt(4), replacementFor(4)},
-                                                  {old, 0x7E510030}},
-                                   &image);
+        PatchRun run =
+            patchModule(image.base(),
+                        {{markerAt(0), replacementFor(0)}, {markerAt(4), replacementFor(4)}, {old, 0x7E510030}},
+                        &image);
         ASSERT_TRUE(run.unlocked);
         EXPECT_EQ(run.unlock.writableBytes, sizeBytes);
         EXPECT_EQ(image.slot(0), replacementFor(0));

@@ -59,8 +59,8 @@ TEST(CloseWithoutRuntimeEntry, OverrideOnStillClearsAndDetachClosesNothing) {
     HMODULE host = loadHostInFrontOfPartialRuntime(1, "3");
     ASSERT_NE(host, nullptr);
     procAddress<RastCloseFn>(host, "rastClose")();
-    const EntryPointId expected[5] = {ep_grDisableAllEffects, ep_grClipWindow, ep_grLfbWriteRegion,
-                                      ep_grLfbWriteRegion, ep_grLfbWriteRegion};
+    const EntryPointId expected[5] = {ep_grDisableAllEffects, ep_grClipWindow, ep_grLfbWriteRegion, ep_grLfbWriteRegion,
+                                      ep_grLfbWriteRegion};
     std::vector<StandInCall> calls = runtimeCalls();
     ASSERT_EQ(calls.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(calls[i].entry, expected[i]) << "call " << i + 1;

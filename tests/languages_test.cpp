@@ -58,13 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayLanguageCase{"EnglishUnitedKingdom", 0x0809, L"en"},
                     DisplayLanguageCase{"German", 0x0407, L"de"},
                     DisplayLanguageCase{"GermanSwitzerland", 0x0807, L"de"},
-                    DisplayLanguageCase{"French", 0x040C, L"fr"},
-                    DisplayLanguageCase{"FrenchCanada", 0x0C0C, L"fr"},
+                    DisplayLanguageCase{"French", 0x040C, L"fr"}, DisplayLanguageCase{"FrenchCanada", 0x0C0C, L"fr"},
                     DisplayLanguageCase{"SpanishTraditionalSort", 0x040A, L"es"},
-                    DisplayLanguageCase{"SpanishMexico", 0x080A, L"es"},
-                    DisplayLanguageCase{"Italian", 0x0410, L"it"},
-                    DisplayLanguageCase{"Polish", 0x0415, L"pl"},
-                    DisplayLanguageCase{"Russian", 0x0419, L"ru"},
+                    DisplayLanguageCase{"SpanishMexico", 0x080A, L"es"}, DisplayLanguageCase{"Italian", 0x0410, L"it"},
+                    DisplayLanguageCase{"Polish", 0x0415, L"pl"}, DisplayLanguageCase{"Russian", 0x0419, L"ru"},
                     DisplayLanguageCase{"Hungarian", 0x040E, L"hu"},
                     DisplayLanguageCase{"PortugueseBrazil", 0x0416, L"pt-BR"},
                     DisplayLanguageCase{"PortuguesePortugalGetsBrazilian", 0x0816, L"pt-BR"},
@@ -124,32 +121,31 @@ TEST_P(PluralForms, FollowTheLanguagesRule) {
     EXPECT_EQ(pluralFormOf(GetParam().rule, GetParam().count), GetParam().form);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, PluralForms,
-    testing::Values(PluralCase{"EnglishZeroIsOther", PluralRule::OneOther, 0, 1},
-                    PluralCase{"EnglishOne", PluralRule::OneOther, 1, 0},
-                    PluralCase{"EnglishTwo", PluralRule::OneOther, 2, 1},
-                    PluralCase{"EnglishTwentyOne", PluralRule::OneOther, 21, 1},
-                    PluralCase{"FrenchZeroIsOne", PluralRule::ZeroOneOther, 0, 0},
-                    PluralCase{"FrenchOne", PluralRule::ZeroOneOther, 1, 0},
-                    PluralCase{"FrenchTwo", PluralRule::ZeroOneOther, 2, 1},
-                    PluralCase{"PolishOne", PluralRule::Polish, 1, 0},
-                    PluralCase{"PolishTwoIsFew", PluralRule::Polish, 2, 1},
-                    PluralCase{"PolishFourIsFew", PluralRule::Polish, 4, 1},
-                    PluralCase{"PolishFiveIsMany", PluralRule::Polish, 5, 2},
-                    PluralCase{"PolishZeroIsMany", PluralRule::Polish, 0, 2},
-                    PluralCase{"PolishTwelveIsMany", PluralRule::Polish, 12, 2},
-                    PluralCase{"PolishTwentyOneIsMany", PluralRule::Polish, 21, 2},
-                    PluralCase{"PolishTwentyTwoIsFew", PluralRule::Polish, 22, 1},
-                    PluralCase{"PolishOneHundredTwelveIsMany", PluralRule::Polish, 112, 2},
-                    PluralCase{"RussianOne", PluralRule::Russian, 1, 0},
-                    PluralCase{"RussianElevenIsMany", PluralRule::Russian, 11, 2},
-                    PluralCase{"RussianTwentyOneIsOne", PluralRule::Russian, 21, 0},
-                    PluralCase{"RussianThreeIsFew", PluralRule::Russian, 3, 1},
-                    PluralCase{"RussianFourteenIsMany", PluralRule::Russian, 14, 2},
-                    PluralCase{"RussianOneHundredOneIsOne", PluralRule::Russian, 101, 0},
-                    PluralCase{"RussianZeroIsMany", PluralRule::Russian, 0, 2}),
-    [](const testing::TestParamInfo<PluralCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, PluralForms,
+                         testing::Values(PluralCase{"EnglishZeroIsOther", PluralRule::OneOther, 0, 1},
+                                         PluralCase{"EnglishOne", PluralRule::OneOther, 1, 0},
+                                         PluralCase{"EnglishTwo", PluralRule::OneOther, 2, 1},
+                                         PluralCase{"EnglishTwentyOne", PluralRule::OneOther, 21, 1},
+                                         PluralCase{"FrenchZeroIsOne", PluralRule::ZeroOneOther, 0, 0},
+                                         PluralCase{"FrenchOne", PluralRule::ZeroOneOther, 1, 0},
+                                         PluralCase{"FrenchTwo", PluralRule::ZeroOneOther, 2, 1},
+                                         PluralCase{"PolishOne", PluralRule::Polish, 1, 0},
+                                         PluralCase{"PolishTwoIsFew", PluralRule::Polish, 2, 1},
+                                         PluralCase{"PolishFourIsFew", PluralRule::Polish, 4, 1},
+                                         PluralCase{"PolishFiveIsMany", PluralRule::Polish, 5, 2},
+                                         PluralCase{"PolishZeroIsMany", PluralRule::Polish, 0, 2},
+                                         PluralCase{"PolishTwelveIsMany", PluralRule::Polish, 12, 2},
+                                         PluralCase{"PolishTwentyOneIsMany", PluralRule::Polish, 21, 2},
+                                         PluralCase{"PolishTwentyTwoIsFew", PluralRule::Polish, 22, 1},
+                                         PluralCase{"PolishOneHundredTwelveIsMany", PluralRule::Polish, 112, 2},
+                                         PluralCase{"RussianOne", PluralRule::Russian, 1, 0},
+                                         PluralCase{"RussianElevenIsMany", PluralRule::Russian, 11, 2},
+                                         PluralCase{"RussianTwentyOneIsOne", PluralRule::Russian, 21, 0},
+                                         PluralCase{"RussianThreeIsFew", PluralRule::Russian, 3, 1},
+                                         PluralCase{"RussianFourteenIsMany", PluralRule::Russian, 14, 2},
+                                         PluralCase{"RussianOneHundredOneIsOne", PluralRule::Russian, 101, 0},
+                                         PluralCase{"RussianZeroIsMany", PluralRule::Russian, 0, 2}),
+                         [](const testing::TestParamInfo<PluralCase>& info) { return std::string(info.param.name); });
 
 // ---- Messages ----
 
@@ -172,10 +168,9 @@ TEST_P(CountedMessage, TakesTheFormTheLanguagesRuleGivesTheCount) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, CountedMessage,
     testing::Values(CountedCase{"EnglishOne", L"en", 1, "1 file"}, CountedCase{"EnglishZero", L"en", 0, "0 files"},
-                    CountedCase{"GermanThree", L"de", 3, "3 Dateien"},
-                    CountedCase{"FrenchZero", L"fr", 0, "0 fichier"}, CountedCase{"FrenchTwo", L"fr", 2, "2 fichiers"},
-                    CountedCase{"PolishOne", L"pl", 1, "1 plik"}, CountedCase{"PolishThree", L"pl", 3, "3 pliki"},
-                    CountedCase{"PolishFive", L"pl", 5, "5 plików"},
+                    CountedCase{"GermanThree", L"de", 3, "3 Dateien"}, CountedCase{"FrenchZero", L"fr", 0, "0 fichier"},
+                    CountedCase{"FrenchTwo", L"fr", 2, "2 fichiers"}, CountedCase{"PolishOne", L"pl", 1, "1 plik"},
+                    CountedCase{"PolishThree", L"pl", 3, "3 pliki"}, CountedCase{"PolishFive", L"pl", 5, "5 plików"},
                     CountedCase{"PolishTwentyTwo", L"pl", 22, "22 pliki"},
                     CountedCase{"RussianTwentyOne", L"ru", 21, "21 файл"},
                     CountedCase{"RussianTwo", L"ru", 2, "2 файла"},
@@ -220,9 +215,16 @@ struct ProgramLanguage {
 };
 
 const ProgramLanguage EveryLanguage[] = {
-    {"English", L"en"},   {"German", L"de"},  {"French", L"fr"},    {"Spanish", L"es"},
-    {"Italian", L"it"},   {"Polish", L"pl"},  {"Russian", L"ru"},   {"Hungarian", L"hu"},
-    {"BrazilianPortuguese", L"pt-BR"}, {"Pseudo", PseudoLanguageTag},
+    {"English", L"en"},
+    {"German", L"de"},
+    {"French", L"fr"},
+    {"Spanish", L"es"},
+    {"Italian", L"it"},
+    {"Polish", L"pl"},
+    {"Russian", L"ru"},
+    {"Hungarian", L"hu"},
+    {"BrazilianPortuguese", L"pt-BR"},
+    {"Pseudo", PseudoLanguageTag},
 };
 
 // The shipped checker, but for the pseudo-language, which only the tests'
@@ -247,7 +249,9 @@ TEST_P(CheckerLanguage, SpeaksItAndEveryLineFitsTheConsole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CheckerLanguage, testing::ValuesIn(EveryLanguage),
-                         [](const testing::TestParamInfo<ProgramLanguage>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProgramLanguage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CheckerLanguage, ShippedDoesNotSpeakThePseudoLanguage) {
     enterFreshGameFolder();

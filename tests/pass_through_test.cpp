@@ -76,7 +76,8 @@ protected:
         ASSERT_NE(loadHost(), nullptr) << "the library's attach failed";
         standIn = connectedStandIn();
         ASSERT_NE(standIn.module, nullptr);
-        for (EntryPointId id : passThroughRows()) ASSERT_NE(libraryExport(id), nullptr) << EntryPointTable[id].decoratedName;
+        for (EntryPointId id : passThroughRows())
+            ASSERT_NE(libraryExport(id), nullptr) << EntryPointTable[id].decoratedName;
     }
 
     void setResults() {
@@ -278,7 +279,8 @@ TEST_F(PassThrough, EveryExportIsItsOwnAddressInsideTheLibrary) {
         EXPECT_NE(address, runtimeEntry(static_cast<EntryPointId>(id))) << row.decoratedName << " is the runtime's own";
         MEMORY_BASIC_INFORMATION region = {};
         ASSERT_NE(VirtualQuery(address, &region, sizeof region), 0u) << row.decoratedName;
-        EXPECT_EQ(region.AllocationBase, static_cast<void*>(library)) << row.decoratedName << " lies outside the library";
+        EXPECT_EQ(region.AllocationBase, static_cast<void*>(library))
+            << row.decoratedName << " lies outside the library";
         EXPECT_TRUE(addresses.insert(address).second) << row.decoratedName << " shares its address";
     }
     EXPECT_EQ(addresses.size(), 121u);

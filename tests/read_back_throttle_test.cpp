@@ -165,8 +165,8 @@ TEST(ReadBackThrottle, DifferentBuffersAndRegionsShareOneCountAndReachTheRuntime
 
     std::vector<StandInCall> reads = runtimeCallsOf(ep_grLfbReadRegion);
     ASSERT_EQ(reads.size(), 1u);
-    const uint32_t expected[7] = {2, 9, 11, 55, 3, 112,
-                                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination.data() + 4))};
+    const uint32_t expected[7] = {
+        2, 9, 11, 55, 3, 112, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination.data() + 4))};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(reads[0].words[i], expected[i]) << "argument " << i + 1;
 }
 

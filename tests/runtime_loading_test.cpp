@@ -29,7 +29,8 @@ std::vector<uint32_t> argumentsFor(EntryPointId id) {
     for (uint32_t position = 0; position < wordCountOf(id); ++position) {
         words.push_back(0xB6000000u | (static_cast<uint32_t>(id) << 8) | (position + 1));
     }
-    if (id == ep_grLfbWriteRegion) words = {0x21, 0x22, 0x23, 0x24, 3, 2, 8, reinterpret_cast<uint32_t>(&writeRegionPixels)};
+    if (id == ep_grLfbWriteRegion)
+        words = {0x21, 0x22, 0x23, 0x24, 3, 2, 8, reinterpret_cast<uint32_t>(&writeRegionPixels)};
     return words;
 }
 
@@ -62,7 +63,7 @@ uint32_t callWithDirtyEax(const void* function, const uint32_t* words, uint32_t 
 }
 
 struct CallOutcome {
-    uint32_t result;   // eax, or the bits of the float in st(0)
+    uint32_t result;    // eax, or the bits of the float in st(0)
     int32_t imbalance;  // bytes the export left on or took off the caller's stack
     uint32_t x87Top;    // the x87 stack once the caller has taken its result
 };
@@ -72,7 +73,8 @@ CallOutcome callExport(EntryPointId id, const std::vector<uint32_t>& words) {
     const void* function = libraryExport(id);
     const uint32_t* block = words.empty() ? nullptr : words.data();
     if (EntryPointTable[id].resultKind == ResultKind::Float) {
-        outcome.result = bitsOf(callStdcallFloat(function, block, static_cast<uint32_t>(words.size()), &outcome.imbalance));
+        outcome.result =
+            bitsOf(callStdcallFloat(function, block, static_cast<uint32_t>(words.size()), &outcome.imbalance));
     } else {
         outcome.result = callWithDirtyEax(function, block, static_cast<uint32_t>(words.size()), &outcome.imbalance);
     }
@@ -156,7 +158,8 @@ TEST(RuntimeLoading, MissingNamesAnswerZeroWithoutCallingAndTheRestStillPass) {
     std::vector<EntryPointId> reached;
     for (EntryPointId id : rows) {
         const bool omitted = omittedByPartial.count(id) != 0;
-        ASSERT_EQ(runtimeEntry(id) == nullptr, omitted) << EntryPointTable[id].decoratedName << ": not the partial stand-in";
+        ASSERT_EQ(runtimeEntry(id) == nullptr, omitted)
+            << EntryPointTable[id].decoratedName << ": not the partial stand-in";
         if (!omitted) reached.push_back(id);
         if (EntryPointTable[id].resultKind == ResultKind::Float) {
             standIn.setFloatResult(id, floatResultFor(id));
@@ -316,12 +319,12 @@ std::wstring wideOf(const std::string& ascii) { return std::wstring(ascii.begin(
 
 // What lies in Glide2x-runtime\ of the game's folder.
 enum class Beside {
-    Nothing,       // no such folder
-    EmptyFolder,   // the folder, without a Glide2x.dll
-    StandIn,       // the stand-in runtime named by the case
-    Helper,        // the stand-in that imports runtime_helper.dll, with that DLL beside it
-    BrokenFile,    // a Glide2x.dll that is no DLL
-    ThisLibrary,   // a copy of this library
+    Nothing,      // no such folder
+    EmptyFolder,  // the folder, without a Glide2x.dll
+    StandIn,      // the stand-in runtime named by the case
+    Helper,       // the stand-in that imports runtime_helper.dll, with that DLL beside it
+    BrokenFile,   // a Glide2x.dll that is no DLL
+    ThisLibrary,  // a copy of this library
 };
 
 struct BesideCase {
@@ -331,7 +334,7 @@ struct BesideCase {
     const char* besideStandIn;  // for Beside::StandIn
     const char* systemRuntime;  // for installRuntime
     bool attaches;
-    bool besideIsUsed;          // else the system folder's, when attached
+    bool besideIsUsed;  // else the system folder's, when attached
     // What the host's grSstWinOpen answers, and so how many calls the
     // runtime used records: "0" where it lacks that entry.
     const char* opened;
@@ -351,8 +354,8 @@ void prepareGameFolder(const std::wstring& game, const BesideCase& c) {
         case Beside::EmptyFolder:
             break;
         case Beside::StandIn:
-            ASSERT_TRUE(CopyFileW((standIns + wideOf(c.besideStandIn) + L"\\Glide2x.dll").c_str(), runtime.c_str(),
-                                  FALSE));
+            ASSERT_TRUE(
+                CopyFileW((standIns + wideOf(c.besideStandIn) + L"\\Glide2x.dll").c_str(), runtime.c_str(), FALSE));
             break;
         case Beside::Helper:
             for (const wchar_t* file : {L"Glide2x.dll", L"runtime_helper.dll"}) {

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "vendorname",
                            0,
                            Yes,
-                           {ThereA32BitDll, NotACopy, "  Runtime: Kestrel Glide 9x 0.4.2025.23 (3Dfx Interactive, Inc.)",
-                            AllEntryPoints}},
+                           {ThereA32BitDll, NotACopy,
+                            "  Runtime: Kestrel Glide 9x 0.4.2025.23 (3Dfx Interactive, Inc.)", AllEntryPoints}},
         // Its company's name only starts like 3dfx's: only 3dfx Interactive
         // made runtimes that need a Voodoo card.
         RuntimeVersionCase{"RuntimeOfACompanyNamedLike3dfx",
@@ -151,8 +151,8 @@ TEST(RuntimeVersion, TheFolderFindingsHoldTheRuntimeLineAndNote) {
 
     const FolderFindings findings = findFolderFindings();
     const std::vector<std::string>& lines = findings.runtime.lines;
-    auto runtime =
-        std::find(lines.begin(), lines.end(), "  Runtime: Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.)");
+    auto runtime = std::find(lines.begin(), lines.end(),
+                             "  Runtime: Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.)");
     ASSERT_NE(runtime, lines.end()) << joined(lines);
     ASSERT_GE(lines.end() - runtime, 3);
     EXPECT_EQ(runtime[1], VoodooNote1);

@@ -41,47 +41,87 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFindingsNotes,
     testing::Values(
         NotesCase{"NoFile", nullptr, SettingsFileState::Missing, Defaults, {}},
-        NotesCase{"AllAccepted", "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n",
-                  SettingsFileState::Found, {1, 8, 800, 600, 3, 0}, {}},
-        NotesCase{"ResolutionNotAccepted", "[Glide]\r\nResolution=99\r\n", SettingsFileState::Found, Defaults,
+        NotesCase{"AllAccepted",
+                  "[Glide]\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=3\r\n",
+                  SettingsFileState::Found,
+                  {1, 8, 800, 600, 3, 0},
+                  {}},
+        NotesCase{"ResolutionNotAccepted",
+                  "[Glide]\r\nResolution=99\r\n",
+                  SettingsFileState::Found,
+                  Defaults,
                   {"Resolution=99 is not accepted; the library uses 1024 x 768."}},
-        NotesCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\n", SettingsFileState::Found,
-                  {0, 12, 0, 0, 1, 0}, {"Varn Override=2: only 1 turns it on, so the library takes it as off."}},
-        NotesCase{"TextAfterTheNumber", "[Glide]\r\nResolution=7 px\r\n", SettingsFileState::Found,
-                  {1, 7, 640, 480, 1, 0}, {"Resolution=\"7 px\" is read as 7; the library uses 640 x 480."}},
-        NotesCase{"NegativeMirrorFrequency", "[Glide]\r\nMirror Frequency=-1\r\n", SettingsFileState::Found,
+        NotesCase{"OverrideOtherThanOne",
+                  "[Glide]\r\nVarn Override=2\r\n",
+                  SettingsFileState::Found,
+                  {0, 12, 0, 0, 1, 0},
+                  {"Varn Override=2: only 1 turns it on, so the library takes it as off."}},
+        NotesCase{"TextAfterTheNumber",
+                  "[Glide]\r\nResolution=7 px\r\n",
+                  SettingsFileState::Found,
+                  {1, 7, 640, 480, 1, 0},
+                  {"Resolution=\"7 px\" is read as 7; the library uses 640 x 480."}},
+        NotesCase{"NegativeMirrorFrequency",
+                  "[Glide]\r\nMirror Frequency=-1\r\n",
+                  SettingsFileState::Found,
                   {1, 12, 1024, 768, -1, 0},
                   {"Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes."}},
-        NotesCase{"NoGlideHeading", "[Video]\r\nResolution=8\r\n", SettingsFileState::NoSection, Defaults,
+        NotesCase{"NoGlideHeading",
+                  "[Video]\r\nResolution=8\r\n",
+                  SettingsFileState::NoSection,
+                  Defaults,
                   {"Glide.ini has no [Glide] heading: the library uses every default."}},
-        NotesCase{"MisspeltKey", "[Glide]\r\nMirrorFrequency=3\r\n", SettingsFileState::Found, Defaults,
+        NotesCase{"MisspeltKey",
+                  "[Glide]\r\nMirrorFrequency=3\r\n",
+                  SettingsFileState::Found,
+                  Defaults,
                   {"Glide.ini has \"MirrorFrequency\" under [Glide], which is not a setting (check its spelling)."}},
         // Every fault at once: each gets its note, in the file's key order.
-        NotesCase{"SeveralAtOnce", "[Glide]\r\nVarn Override=5\r\nResolution=10\r\nMirror Frequency=-2\r\n",
-                  SettingsFileState::Found, {0, 12, 0, 0, -2, 0},
+        NotesCase{"SeveralAtOnce",
+                  "[Glide]\r\nVarn Override=5\r\nResolution=10\r\nMirror Frequency=-2\r\n",
+                  SettingsFileState::Found,
+                  {0, 12, 0, 0, -2, 0},
                   {"Varn Override=5: only 1 turns it on, so the library takes it as off.",
                    "Resolution=10 is not accepted; the library uses 1024 x 768.",
                    "Mirror Frequency=-2 counts as 4294967294: practically no partial read-back passes."}},
-        NotesCase{"FrameRateLimitAccepted", "[Glide]\r\nFrame Rate Limit=60\r\n", SettingsFileState::Found,
-                  {1, 12, 1024, 768, 1, 60}, {}},
+        NotesCase{"FrameRateLimitAccepted",
+                  "[Glide]\r\nFrame Rate Limit=60\r\n",
+                  SettingsFileState::Found,
+                  {1, 12, 1024, 768, 1, 60},
+                  {}},
         NotesCase{"FrameRateLimitOff", "[Glide]\r\nFrame Rate Limit=0\r\n", SettingsFileState::Found, Defaults, {}},
-        NotesCase{"FrameRateLimitTooHigh", "[Glide]\r\nFrame Rate Limit=1001\r\n", SettingsFileState::Found,
-                  Defaults, {"Frame Rate Limit=1001 is not a rate from 1 to 1000, so the library takes it as off."}},
-        NotesCase{"FrameRateLimitNegative", "[Glide]\r\nFrame Rate Limit=-30\r\n", SettingsFileState::Found,
-                  Defaults, {"Frame Rate Limit=-30 is not a rate from 1 to 1000, so the library takes it as off."}},
-        NotesCase{"FrameRateLimitWithUnit", "[Glide]\r\nFrame Rate Limit=60 fps\r\n", SettingsFileState::Found,
+        NotesCase{"FrameRateLimitTooHigh",
+                  "[Glide]\r\nFrame Rate Limit=1001\r\n",
+                  SettingsFileState::Found,
+                  Defaults,
+                  {"Frame Rate Limit=1001 is not a rate from 1 to 1000, so the library takes it as off."}},
+        NotesCase{"FrameRateLimitNegative",
+                  "[Glide]\r\nFrame Rate Limit=-30\r\n",
+                  SettingsFileState::Found,
+                  Defaults,
+                  {"Frame Rate Limit=-30 is not a rate from 1 to 1000, so the library takes it as off."}},
+        NotesCase{"FrameRateLimitWithUnit",
+                  "[Glide]\r\nFrame Rate Limit=60 fps\r\n",
+                  SettingsFileState::Found,
                   {1, 12, 1024, 768, 1, 60},
                   {"Frame Rate Limit=\"60 fps\" is read as 60; the library allows at most 60 frames a second."}},
-        NotesCase{"FrameRateLimitTextOnly", "[Glide]\r\nFrame Rate Limit=sixty\r\n", SettingsFileState::Found,
-                  Defaults, {"Frame Rate Limit=\"sixty\" is read as 0; the library takes it as off."}},
+        NotesCase{"FrameRateLimitTextOnly",
+                  "[Glide]\r\nFrame Rate Limit=sixty\r\n",
+                  SettingsFileState::Found,
+                  Defaults,
+                  {"Frame Rate Limit=\"sixty\" is read as 0; the library takes it as off."}},
         // The profile reader takes the first of a key given twice.
-        NotesCase{"KeyGivenTwice", "[Glide]\r\nResolution=7\r\nRESOLUTION=8\r\nResolution=9\r\n",
-                  SettingsFileState::Found, {1, 7, 640, 480, 1, 0},
+        NotesCase{"KeyGivenTwice",
+                  "[Glide]\r\nResolution=7\r\nRESOLUTION=8\r\nResolution=9\r\n",
+                  SettingsFileState::Found,
+                  {1, 7, 640, 480, 1, 0},
                   {"Glide.ini gives Resolution more than once under [Glide]: the library reads the first, "
                    "Resolution=7."}},
         // And only the first [Glide] section.
-        NotesCase{"SecondGlideHeading", "[Glide]\r\nResolution=8\r\n[glide]\r\nMirror Frequency=3\r\n",
-                  SettingsFileState::Found, {1, 8, 800, 600, 1, 0},
+        NotesCase{"SecondGlideHeading",
+                  "[Glide]\r\nResolution=8\r\n[glide]\r\nMirror Frequency=3\r\n",
+                  SettingsFileState::Found,
+                  {1, 8, 800, 600, 1, 0},
                   {"Glide.ini has a second [Glide] heading: the library reads only what stands under the first."}}),
     [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
@@ -151,8 +191,8 @@ std::wstring environment(const wchar_t* name) {
 struct AccessCase {
     const char* name;
     bool underProgramFiles;
-    bool standardUser;     // the seam: UAC on, a standard user, not elevated
-    bool storedSettings;   // a Glide.ini in the VirtualStore
+    bool standardUser;    // the seam: UAC on, a standard user, not elevated
+    bool storedSettings;  // a Glide.ini in the VirtualStore
     bool virtualized;
 };
 
@@ -239,15 +279,15 @@ TEST_F(GameFileAccessFor, TellsAProgramFilesFolderByItsShortNameToo) {
     EXPECT_EQ(access.virtualStoreFolder, store);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, GameFileAccessFor,
-    testing::Values(AccessCase{"OwnFolder", false, false, false, false},
-                    // Only Program Files and the Windows folder are virtualized.
-                    AccessCase{"OwnFolderStandardUser", false, true, false, false},
-                    // Plain Wine: every program elevated, nothing virtualized.
-                    AccessCase{"ProgramFilesElevated", true, false, true, false},
-                    AccessCase{"ProgramFilesStandardUser", true, true, false, true},
-                    AccessCase{"ProgramFilesStandardUserWithStoredSettings", true, true, true, true}),
-    [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, GameFileAccessFor,
+                         testing::Values(AccessCase{"OwnFolder", false, false, false, false},
+                                         // Only Program Files and the Windows folder are virtualized.
+                                         AccessCase{"OwnFolderStandardUser", false, true, false, false},
+                                         // Plain Wine: every program elevated, nothing virtualized.
+                                         AccessCase{"ProgramFilesElevated", true, false, true, false},
+                                         AccessCase{"ProgramFilesStandardUser", true, true, false, true},
+                                         AccessCase{"ProgramFilesStandardUserWithStoredSettings", true, true, true,
+                                                    true}),
+                         [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -208,7 +208,8 @@ TEST(SettingsFile, NegativeMirrorFrequencyIsStoredAsTheProfileReaderAnswers) {
         const std::string ini = std::string("[Glide]\r\nResolution=7\r\nMirror Frequency=") + value + "\r\n";
         const WrapperSettings read = settingsIn(directory, ini.c_str());
         const std::string path = directory + "\\Glide.ini";
-        const int32_t reader = static_cast<int32_t>(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, path.c_str()));
+        const int32_t reader =
+            static_cast<int32_t>(GetPrivateProfileIntA("Glide", "Mirror Frequency", 1, path.c_str()));
         EXPECT_NE(reader, 1) << value << ": the reader should find the key";
         EXPECT_EQ(read.mirrorFrequency, reader) << value;
         EXPECT_EQ(read.overrideEnabled, 1) << value;
@@ -262,9 +263,9 @@ TEST(SettingsFile, FileBesideTheLibraryOrInTheWindowsDirectoryIsNotRead) {
         const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
         const std::string folder = enterFreshCurrentDirectory() + "\\program";
         plantCopiesBesideIni(folder, {"settings_test.exe"});
-        const ProgramRun copy =
-            runProgram(folder + "\\settings_test.exe", std::string("--gtest_filter=") + self->test_suite_name() +
-                                                            "." + self->name() + " " + CopyBesideIniFlag);
+        const ProgramRun copy = runProgram(folder + "\\settings_test.exe", std::string("--gtest_filter=") +
+                                                                               self->test_suite_name() + "." +
+                                                                               self->name() + " " + CopyBesideIniFlag);
         EXPECT_EQ(copy.exitCode, 0ul) << copy.output;
         EXPECT_NE(copy.output.find("[  PASSED  ] 1 test."), std::string::npos) << copy.output;
     }
@@ -311,7 +312,8 @@ TEST(SettingsFile, AcceptedResolutionsFitTheClearBuffer) {
     int accepted = 0;
     for (int32_t code = -2; code <= 20; ++code) {
         const ResolutionSize* size = acceptedResolution(code);
-        const bool expectAccepted = code == 3 || code == 7 || code == 8 || code == 9 || code == 12 || code == 13 || code == 14;
+        const bool expectAccepted = code == 3 || code == 7 || code == 8 || code == 9 || code == 12 || code == 13 ||
+                                    code == 14;
         EXPECT_EQ(size != nullptr, expectAccepted) << code;
         if (size == nullptr) continue;
         ++accepted;
@@ -410,11 +412,13 @@ TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {L"saved\\Glide.ini", "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\nFrame Rate Limit=90\r\n",
+        {L"saved\\Glide.ini",
+         "[Glide]\r\nResolution=9\r\nMirror Frequency=4\r\nFrame Rate Limit=90\r\n",
          {1, 9, 960, 720, 4, 90}},
         {L"saved\\Other name.ini", "[Glide]\r\nResolution=13\r\nMirror Frequency=0\r\n", {1, 13, 1280, 1024, 0}},
         {L"Игры\\Glide.ini", "[Glide]\r\nResolution=3\r\n", {1, 3, 512, 384, 1}},
-        {L"游戏\\Glide.ini", "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
+        {L"游戏\\Glide.ini",
+         "[Glide]\r\nVarn Override=2\r\nResolution=3\r\nMirror Frequency=6\r\n",
          {0, 12, 0, 0, 6, 0}},
         {L"saved\\Missing.ini", nullptr, Defaults},
         {L"nowhere\\Glide.ini", nullptr, Defaults},
@@ -451,7 +455,7 @@ TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
         WrapperSettings expected;
     };
     const Case cases[] = {
-        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},     // override off: 12, 0 and 0 again
+        {"[Glide]\r\nVarn Override=0\r\n", {0, 12, 0, 0, 1}},  // override off: 12, 0 and 0 again
         {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
         {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
         {"[Glide]\r\nFrame Rate Limit=30\r\n", {1, 12, 1024, 768, 1, 30}},
@@ -469,9 +473,9 @@ TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
         const std::wstring second = here + L"\\second" + std::to_wstring(index++) + L".ini";
         if (c.text != nullptr) writeTextFile(second, c.text);
         readSettingsFrom(c.text != nullptr ? second.c_str() : nullptr);
-        EXPECT_TRUE(wrapperSettings == c.expected) << (c.text ? c.text : "(null path)") << "\n  read     "
-                                                   << describe(wrapperSettings) << "\n  expected "
-                                                   << describe(c.expected);
+        EXPECT_TRUE(wrapperSettings == c.expected)
+            << (c.text ? c.text : "(null path)") << "\n  read     " << describe(wrapperSettings) << "\n  expected "
+            << describe(c.expected);
     }
 }
 

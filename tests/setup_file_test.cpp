@@ -56,8 +56,8 @@ TEST(SetupFile, ItsManifestAsksForThemedControlsDpiAwarenessAndNoElevation) {
     const ProgramResources resources;
     ASSERT_NE(resources.module, nullptr);
     const std::string manifest = resources.bytes(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));
-    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-                             "level=\"asInvoker\"", "<dpiAware", "PerMonitorV2</dpiAwareness>"}) {
+    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
+                             "<dpiAware", "PerMonitorV2</dpiAwareness>"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part << "\n" << manifest;
     }
 }

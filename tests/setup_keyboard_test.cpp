@@ -50,8 +50,8 @@ TEST(SetupKeyboard, TheTabKeyReachesEveryControl) {
 
     std::vector<int> order = {IDC_OVERRIDE};
     for (int step = 0; step < 7; ++step) order.push_back(tabFrom(window));
-    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR,   IDC_FRAME_RATE,
-                                       IDC_FINDINGS, IDOK,           IDCANCEL,     IDC_OVERRIDE};
+    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR, IDC_FRAME_RATE,
+                                       IDC_FINDINGS, IDOK,           IDCANCEL,   IDC_OVERRIDE};
     EXPECT_EQ(order, expected);
 }
 
@@ -81,14 +81,11 @@ TEST_P(SetupKeyboardAccessKey, MovesToItsControl) {
     EXPECT_EQ(controlId(focusedControl(window.program.threadId)), c.focused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SetupKeyboardAccessKey,
-                         testing::Values(AccessKeyCase{"Resolution", 'r', IDC_RESOLUTION},
-                                         AccessKeyCase{"MirrorFrequency", 'm', IDC_MIRROR},
-                                         AccessKeyCase{"FrameRateLimit", 'f', IDC_FRAME_RATE},
-                                         AccessKeyCase{"Details", 'd', IDC_FINDINGS}),
-                         [](const testing::TestParamInfo<AccessKeyCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SetupKeyboardAccessKey,
+    testing::Values(AccessKeyCase{"Resolution", 'r', IDC_RESOLUTION}, AccessKeyCase{"MirrorFrequency", 'm', IDC_MIRROR},
+                    AccessKeyCase{"FrameRateLimit", 'f', IDC_FRAME_RATE}, AccessKeyCase{"Details", 'd', IDC_FINDINGS}),
+    [](const testing::TestParamInfo<AccessKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupKeyboard, EnterSavesAndEscapeCloses) {
     const std::string folder = enterFreshCurrentDirectory();

@@ -60,8 +60,8 @@ TemplateFont templateFont() {
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDD_SETTINGS), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
     const WORD* words = found ? static_cast<const WORD*>(LockResource(LoadResource(module, found))) : nullptr;
     if (words != nullptr && words[0] == 1 && words[1] == 0xFFFF) {  // DLGTEMPLATEEX
-        const WORD* at = words + 2 + 2 + 2 + 2 + 1 + 4;          // versions, help id, styles, count, box
-        for (int name = 0; name < 3; ++name) {                   // menu, class, caption
+        const WORD* at = words + 2 + 2 + 2 + 2 + 1 + 4;             // versions, help id, styles, count, box
+        for (int name = 0; name < 3; ++name) {                      // menu, class, caption
             if (*at == 0xFFFF) {
                 at += 2;
             } else {
@@ -144,7 +144,8 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t
         std::string outline(outlineSize, '\0');
         OUTLINETEXTMETRICW* described = reinterpret_cast<OUTLINETEXTMETRICW*>(&outline[0]);
         if (GetOutlineTextMetricsW(screen, outlineSize, described) != 0) {
-            face = reinterpret_cast<const wchar_t*>(outline.data() + reinterpret_cast<uintptr_t>(described->otmpFamilyName));
+            face = reinterpret_cast<const wchar_t*>(outline.data() +
+                                                    reinterpret_cast<uintptr_t>(described->otmpFamilyName));
         }
     }
     if ((lstrcmpiW(face.c_str(), L"Tahoma") == 0) != tahomaExpected) {
@@ -153,7 +154,8 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t
 
     std::vector<HWND> controls;
     EnumChildWindows(dialog, collectChild, reinterpret_cast<LPARAM>(&controls));
-    if (controls.size() < fewestControls) problems.push_back("only " + std::to_string(controls.size()) + " controls are shown");
+    if (controls.size() < fewestControls)
+        problems.push_back("only " + std::to_string(controls.size()) + " controls are shown");
 
     RECT client;
     GetClientRect(dialog, &client);
@@ -176,7 +178,8 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t
 
         if (lstrcmpiA(className, "Static") == 0) {
             if (text.empty()) continue;
-            const UINT flags = ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0) | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0);
+            const UINT flags = ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0) |
+                               ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0);
             const SIZE needed = measure.text(text, width, flags);
             if (needed.cx > width || needed.cy > height) tooSmall("its text", needed);
         } else if (lstrcmpiA(className, "Button") == 0) {
@@ -232,7 +235,8 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t
             for (LRESULT index = 0; index < count; ++index) {
                 wchar_t item[64] = L"";
                 if (sendMessageBounded(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) < 63) {
-                    sendMessageBounded(control, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
+                    sendMessageBounded(control, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                       reinterpret_cast<LPARAM>(item));
                     items.push_back(item);
                 }
             }
@@ -262,9 +266,9 @@ std::vector<std::string> layoutProblems(HWND dialog, bool tahomaExpected, size_t
     const RECT window = rectOf(dialog);
     if (!inside(window, work)) problems.push_back("the window reaches beyond the work area");
     if (dpi == 96 && (window.right - window.left > 1024 || window.bottom - window.top > 768)) {
-        problems.push_back("at 96 DPI the window is larger than 1024 x 768: " +
-                           std::to_string(window.right - window.left) + " x " +
-                           std::to_string(window.bottom - window.top));
+        problems.push_back(
+            "at 96 DPI the window is larger than 1024 x 768: " + std::to_string(window.right - window.left) + " x " +
+            std::to_string(window.bottom - window.top));
     }
     SelectObject(screen, old);
     DeleteObject(windowFont);
@@ -289,8 +293,7 @@ void openInLanguage(SetupWindow& window, const std::string& folder, const char* 
         openSetupWindow(window, folder);
         return;
     }
-    const std::string program =
-        std::string(language) == "qps-ploc" ? "glide2x-setup-pseudo.exe" : "glide2x-setup.exe";
+    const std::string program = std::string(language) == "qps-ploc" ? "glide2x-setup-pseudo.exe" : "glide2x-setup.exe";
     startBuildProgram(window.program, program, "\"" + folder + "\" /lang:" + language);
     ASSERT_NE(window.program.processId, 0u);
     window.dialog = waitForWindowOf(window.program.processId, "#32770", nullptr, WindowBound);
@@ -313,8 +316,8 @@ std::wstring windowsFontsFile(const wchar_t* name) {
 // The prefix's DPI, font substitute and Tahoma as the case has them; the
 // programs started afterwards read them when they start.
 void applySettings(const LayoutCase& c) {
-    ASSERT_NO_FATAL_FAILURE(setRegistryValue(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD,
-                                             &c.dpi, sizeof c.dpi));
+    ASSERT_NO_FATAL_FAILURE(
+        setRegistryValue(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &c.dpi, sizeof c.dpi));
     ASSERT_NO_FATAL_FAILURE(setRegistryValue(HKEY_LOCAL_MACHINE,
                                              L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
                                              L"MS Shell Dlg 2", REG_SZ, c.face,
@@ -338,11 +341,11 @@ void applySettings(const LayoutCase& c) {
 std::string measuredProblems(HWND dialog, bool tahomaExpected, DWORD* exitCode, bool question = false) {
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const ProgramRun run =
-        runProgram(utf8(self), MeasureArgument + std::to_string(reinterpret_cast<uintptr_t>(dialog)) +
-                                   (tahomaExpected ? " " + std::string(TahomaArgument) : "") +
-                                   (question ? " " + std::string(QuestionArgument) : ""),
-                   WindowBound);
+    const ProgramRun run = runProgram(utf8(self),
+                                      MeasureArgument + std::to_string(reinterpret_cast<uintptr_t>(dialog)) +
+                                          (tahomaExpected ? " " + std::string(TahomaArgument) : "") +
+                                          (question ? " " + std::string(QuestionArgument) : ""),
+                                      WindowBound);
     *exitCode = run.exitCode;
     if (run.exitCode == ~0ul) return "<the measuring process did not start>";
     return run.output;
@@ -385,10 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"NoFontsAdded120Dpi", 120, L"Tahoma", false},
                     LayoutCase{"NoFontsAdded144Dpi", 144, L"Tahoma", false},
                     LayoutCase{"NoFontsAdded192Dpi", 192, L"Tahoma", false},
-                    LayoutCase{"Tahoma96Dpi", 96, L"Tahoma", true},
-                    LayoutCase{"Tahoma120Dpi", 120, L"Tahoma", true},
-                    LayoutCase{"Tahoma144Dpi", 144, L"Tahoma", true},
-                    LayoutCase{"Tahoma192Dpi", 192, L"Tahoma", true},
+                    LayoutCase{"Tahoma96Dpi", 96, L"Tahoma", true}, LayoutCase{"Tahoma120Dpi", 120, L"Tahoma", true},
+                    LayoutCase{"Tahoma144Dpi", 144, L"Tahoma", true}, LayoutCase{"Tahoma192Dpi", 192, L"Tahoma", true},
                     LayoutCase{"Serif96Dpi", 96, L"DejaVu Serif", false},
                     LayoutCase{"Serif144Dpi", 144, L"DejaVu Serif", false},
                     LayoutCase{"WideMonospace96Dpi", 96, L"DejaVu Sans Mono", false},
@@ -446,19 +447,18 @@ TEST_P(SetupLayoutQuestion, OnWindowsXpEveryTextFitsAndNoControlsOverlap) {
     ASSERT_NE(GetDlgItem(box.window, IDC_QUESTION_TEXT), nullptr) << "the question came in a task dialog";
 
     DWORD exitCode = 99;
-    const std::string problems = measuredProblems(
-        box.window, c.tahomaInstalled && lstrcmpW(c.face, L"Tahoma") == 0, &exitCode, true);
+    const std::string problems = measuredProblems(box.window, c.tahomaInstalled && lstrcmpW(c.face, L"Tahoma") == 0,
+                                                  &exitCode, true);
     EXPECT_EQ(exitCode, 0u) << problems;
     EXPECT_EQ(problems, "") << "at " << c.dpi << " DPI with " << utf8(c.face) << " in " << c.language;
     answerMessageBox(box, IDCANCEL);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SetupLayoutQuestion,
-    testing::Values(LayoutCase{"PseudoNoFontsAdded96Dpi", 96, L"Tahoma", false, "qps-ploc"},
-                    LayoutCase{"PseudoNoFontsAdded144Dpi", 144, L"Tahoma", false, "qps-ploc"},
-                    LayoutCase{"PseudoTahoma120Dpi", 120, L"Tahoma", true, "qps-ploc"}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, SetupLayoutQuestion,
+                         testing::Values(LayoutCase{"PseudoNoFontsAdded96Dpi", 96, L"Tahoma", false, "qps-ploc"},
+                                         LayoutCase{"PseudoNoFontsAdded144Dpi", 144, L"Tahoma", false, "qps-ploc"},
+                                         LayoutCase{"PseudoTahoma120Dpi", 120, L"Tahoma", true, "qps-ploc"}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // More notes than the screen has room for: they scroll, and the window
 // still fits the work area.
@@ -489,8 +489,8 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument.compare(0, sizeof MeasureArgument - 1, MeasureArgument) != 0) continue;
         SetProcessDPIAware();  // window positions as they are, not scaled to 96 DPI
-        HWND dialog = reinterpret_cast<HWND>(
-            static_cast<uintptr_t>(std::stoull(argument.substr(sizeof MeasureArgument - 1))));
+        HWND dialog =
+            reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(argument.substr(sizeof MeasureArgument - 1))));
         bool tahomaExpected = false, question = false;
         for (int j = 1; j < argc; ++j) {
             tahomaExpected = tahomaExpected || std::string(argv[j]) == TahomaArgument;

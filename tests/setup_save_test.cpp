@@ -91,7 +91,8 @@ TEST_P(SetupSaveFile, ChangesOnlyTheChangedValueAndKeepsEveryOtherByte) {
     // The library skips Resolution while the override is off: the reader
     // itself must still find the value written.
     if (c.chosen.resolutionCode != c.shown.resolutionCode) {
-        EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, settingsPath().c_str())),
+        EXPECT_EQ(static_cast<int32_t>(
+                      GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, settingsPath().c_str())),
                   c.chosen.resolutionCode);
     }
     EXPECT_EQ(filesBesideGlideIni(), std::vector<std::string>{}) << "the new file was left behind";
@@ -139,14 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "; Glide.ini - my settings\r\n\r\n[Glide]\r\n\r\n; Resolution: accepted codes:\r\n"
                  ";    3 =  512 x 384\r\n;   12 = 1024 x 768\r\nVarn Override = 1\r\nResolution = 3\r\n\r\n"
                  "Mirror Frequency=1\r\n\r\n[Sound]\r\nVolume = 80\r\n"},
-        FileCase{"AKeyTwice", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nMirror Frequency=9\r\n",
+        FileCase{"AKeyTwice",
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nMirror Frequency=9\r\n",
                  Defaults, withMirrorFrequency(Defaults, 5),
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\nMirror Frequency=9\r\n"},
         FileCase{"NoGlideHeading", "[Video]\r\nWidth=640\r\n", Defaults, withMirrorFrequency(Defaults, 5),
                  "[Video]\r\nWidth=640\r\n\r\n[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5\r\n"},
-        FileCase{"KeysMissing", "[Glide]\r\nResolution=8\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n",
-                 withResolution(Defaults, 8), withMirrorFrequency(withResolution(Defaults, 8), 5),
-                 "[Glide]\r\nResolution=8\r\nVarn Override=1\r\nMirror Frequency=5\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n"},
+        FileCase{
+            "KeysMissing", "[Glide]\r\nResolution=8\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n", withResolution(Defaults, 8),
+            withMirrorFrequency(withResolution(Defaults, 8), 5),
+            "[Glide]\r\nResolution=8\r\nVarn Override=1\r\nMirror Frequency=5\r\n; mine\r\n\r\n[Other]\r\nA=1\r\n"},
         FileCase{"HeadingAndKeysInOtherCase", "[ glide ]\r\nmirror frequency=1\r\nVARN OVERRIDE=1\r\nresolution=12\r\n",
                  Defaults, withMirrorFrequency(Defaults, 2),
                  "[ glide ]\r\nmirror frequency=2\r\nVARN OVERRIDE=1\r\nresolution=12\r\n"},
@@ -162,13 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=5 ; my note\r\n"},
         // A value the library does not take stays while the player leaves
         // its setting alone: the window showed what the library makes of it.
-        FileCase{"UnchangedValuesTheLibraryReplaces", "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=1\r\n",
-                 withOverride(Defaults, false), withMirrorFrequency(withOverride(Defaults, false), 3),
+        FileCase{"UnchangedValuesTheLibraryReplaces",
+                 "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=1\r\n", withOverride(Defaults, false),
+                 withMirrorFrequency(withOverride(Defaults, false), 3),
                  "[Glide]\r\nVarn Override=2\r\nResolution=99\r\nMirror Frequency=3\r\n"},
         // The limit: added when it is set, changed where the file has it.
-        FileCase{"FrameRateLimitSet", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n; end\r\n",
-                 Defaults, withFrameRateLimit(Defaults, 60),
-                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit=60\r\n; end\r\n"},
+        FileCase{
+            "FrameRateLimitSet", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n; end\r\n",
+            Defaults, withFrameRateLimit(Defaults, 60),
+            "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit=60\r\n; end\r\n"},
         FileCase{"FrameRateLimitTurnedOff",
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit = 60\r\n",
                  withFrameRateLimit(Defaults, 60), Defaults,
@@ -183,11 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"TwoGlideHeadings", "[Glide]\r\nVarn Override=1\r\n[Glide]\r\nResolution=8\r\n", Defaults,
                  withResolution(Defaults, 7),
                  "[Glide]\r\nVarn Override=1\r\nResolution=7\r\nMirror Frequency=1\r\n[Glide]\r\nResolution=8\r\n"},
-        FileCase{"GlideOtherGlide",
-                 "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\n[Other]\r\nResolution=9\r\n[Glide]\r\nResolution=8\r\n",
-                 Defaults, withResolution(Defaults, 7),
-                 "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\nResolution=7\r\n[Other]\r\nResolution=9\r\n"
-                 "[Glide]\r\nResolution=8\r\n"},
+        FileCase{
+            "GlideOtherGlide",
+            "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\n[Other]\r\nResolution=9\r\n[Glide]\r\nResolution=8\r\n",
+            Defaults, withResolution(Defaults, 7),
+            "[Glide]\r\nVarn Override=1\r\nMirror Frequency=1\r\nResolution=7\r\n[Other]\r\nResolution=9\r\n"
+            "[Glide]\r\nResolution=8\r\n"},
         FileCase{"LineFeedsOnlyWithoutASection", "; mine\nA=1\n", Defaults, withMirrorFrequency(Defaults, 5),
                  "; mine\nA=1\n\n[Glide]\nVarn Override=1\nResolution=12\nMirror Frequency=5\n"},
         // Added lines take the ending of the line they follow, not the file's first.
@@ -207,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LoneCarriageReturnsUnterminatedLastLine", "[Glide]\rResolution=8", withResolution(Defaults, 8),
                  withMirrorFrequency(withResolution(Defaults, 8), 5),
                  "[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5"},
-        FileCase{"MixedEndingsUnterminatedLastLine", "[Glide]\nVarn Override=1\r\nResolution=8", withResolution(Defaults, 8),
-                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+        FileCase{"MixedEndingsUnterminatedLastLine", "[Glide]\nVarn Override=1\r\nResolution=8",
+                 withResolution(Defaults, 8), withMirrorFrequency(withResolution(Defaults, 8), 5),
                  "[Glide]\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=5"},
         // A lone carriage return ends a line for the reader.
         FileCase{"LoneCarriageReturns", "[Glide]\rVarn Override=1\rResolution=12\rMirror Frequency=1\r", Defaults,
@@ -218,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5\r; mine\r"},
         // A key's first line counts even without "=": it gains one, and the
         // later line stays as unread as it was.
-        FileCase{"KeyWithoutEquals", "[Glide]\r\nVarn Override=1\r\nResolution\r\nResolution=8\r\nMirror Frequency=1\r\n",
-                 Defaults, withResolution(Defaults, 7),
+        FileCase{"KeyWithoutEquals",
+                 "[Glide]\r\nVarn Override=1\r\nResolution\r\nResolution=8\r\nMirror Frequency=1\r\n", Defaults,
+                 withResolution(Defaults, 7),
                  "[Glide]\r\nVarn Override=1\r\nResolution=7\r\nResolution=8\r\nMirror Frequency=1\r\n"},
         // Vertical tab, form feed and Ctrl-Z are blanks to the reader too. The
         // value stands apart only to end the escape before it, so it keeps
@@ -230,10 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Defaults, withMirrorFrequency(Defaults, 5),
                  "\x1A[\vGlide\f]\r\n\vMirror Frequency\f=\x1A" "5" "\x1A\r\nVarn Override=1\r\nResolution=12\r\n\x1A"},
         // clang-format on
-        FileCase{"Utf16WithLoneCarriageReturnsAndKeysMissing", utf16le("[Glide]\rResolution=8\r"), withResolution(Defaults, 8),
-                 withMirrorFrequency(withResolution(Defaults, 8), 5),
+        FileCase{"Utf16WithLoneCarriageReturnsAndKeysMissing", utf16le("[Glide]\rResolution=8\r"),
+                 withResolution(Defaults, 8), withMirrorFrequency(withResolution(Defaults, 8), 5),
                  utf16le("[Glide]\rResolution=8\rVarn Override=1\rMirror Frequency=5\r")},
-        FileCase{"ResolutionChangedWhileTheOverrideIsOff", "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=1\r\n",
+        FileCase{"ResolutionChangedWhileTheOverrideIsOff",
+                 "[Glide]\r\nVarn Override=0\r\nResolution=8\r\nMirror Frequency=1\r\n",
                  withResolution(withOverride(Defaults, false), 8), withResolution(withOverride(Defaults, false), 7),
                  "[Glide]\r\nVarn Override=0\r\nResolution=7\r\nMirror Frequency=1\r\n"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
@@ -276,18 +284,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRuleCase{"ControlCharactersAroundNameAndValue", "[Glide]\r\n\v\fResolution\x1A\v=\f\x1A" "8" "\v\f\x1A\r\n",
                        "Resolution", "8"},
         // clang-format on
-        ReaderRuleCase{"ControlCharactersAroundTheHeading", "\x1A\v[\f\x1AGlide\v]\f\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"ControlCharactersAroundTheHeading", "\x1A\v[\f\x1AGlide\v]\f\r\nResolution=8\r\n", "Resolution",
+                       "8"},
         ReaderRuleCase{"BlanksAndCaseInTheHeading", "[ \tgLIDE ]\r\nresolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TextAfterTheHeadingsLastBracket", "[Glide] ; mine\r\nResolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TheHeadingEndsAtItsLastBracket", "[Glide] ; [mine]\r\nResolution=8\r\n", "Resolution", "-"},
         ReaderRuleCase{"AnUnclosedHeadingIsAKeyLine", "[Glide]\r\n[Other\r\nResolution=8\r\n", "Resolution", "8"},
-        ReaderRuleCase{"OnlyTheFirstGlideSection", "[Glide]\r\nVarn Override=1\r\n[Glide]\r\nResolution=8\r\n", "Resolution",
-                       "-"},
+        ReaderRuleCase{"OnlyTheFirstGlideSection", "[Glide]\r\nVarn Override=1\r\n[Glide]\r\nResolution=8\r\n",
+                       "Resolution", "-"},
         ReaderRuleCase{"OnlyTheFirstGlideSectionAcrossAnother",
                        "[Glide]\r\nA=1\r\n[Other]\r\nResolution=9\r\n[Glide]\r\nResolution=8\r\n", "Resolution", "-"},
-        ReaderRuleCase{"KeysBeforeAnyHeadingAreNotInGlide", "Resolution=9\r\n[Glide]\r\nResolution=8\r\n", "Resolution", "8"},
+        ReaderRuleCase{"KeysBeforeAnyHeadingAreNotInGlide", "Resolution=9\r\n[Glide]\r\nResolution=8\r\n", "Resolution",
+                       "8"},
         ReaderRuleCase{"TheFirstLineOfAKey", "[Glide]\r\nResolution=8\r\nRESOLUTION=9\r\n", "Resolution", "8"},
-        ReaderRuleCase{"AKeyLineWithoutEqualsHidesALaterOne", "[Glide]\r\nResolution\r\nResolution=8\r\n", "Resolution", "-"},
+        ReaderRuleCase{"AKeyLineWithoutEqualsHidesALaterOne", "[Glide]\r\nResolution\r\nResolution=8\r\n", "Resolution",
+                       "-"},
         ReaderRuleCase{"AnEmptyValue", "[Glide]\r\nResolution=\r\nResolution=8\r\n", "Resolution", ""},
         ReaderRuleCase{"ACommentIsNoKey", "[Glide]\r\n;Resolution=9\r\nResolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TheFirstEqualsSignEndsTheName", "[Glide]\r\nResolution=8=9\r\n", "Resolution", "8=9"},
@@ -363,8 +374,9 @@ void changeGlideIni(const std::wstring&) { writeGlideIni(OtherProgramsBytes); }
 // is over, changing nothing: the save cannot hold it, and removes it.
 HANDLE otherProgramsHandle = INVALID_HANDLE_VALUE;
 void holdTheNewFileOpen(const std::wstring& newFile) {
-    otherProgramsHandle = CreateFileW(newFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    otherProgramsHandle = CreateFileW(newFile.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(otherProgramsHandle, INVALID_HANDLE_VALUE) << "error " << GetLastError();
 }
 
@@ -372,9 +384,9 @@ struct DisturbedCase {
     const char* name;
     SaveSteps steps;
     SaveFault fault;
-    const char* glideIniAfter;   // the other program's bytes, or null: the player's as they were
-    bool otherFileStays;         // what the other program left under the new file's name: the save cannot
-                                 // tell it from its own, so it stays
+    const char* glideIniAfter;  // the other program's bytes, or null: the player's as they were
+    bool otherFileStays;        // what the other program left under the new file's name: the save cannot
+                                // tell it from its own, so it stays
 };
 
 class SetupSaveDisturbed : public testing::TestWithParam<DisturbedCase> {};
@@ -395,7 +407,8 @@ TEST_P(SetupSaveDisturbed, RefusesAndLeavesGlideIniAsTheOtherProgramLeftIt) {
     EXPECT_TRUE(outcome.fileExisted);
     EXPECT_EQ(readWholeFile(SettingsFile), c.glideIniAfter ? c.glideIniAfter : PlayersFileBytes);
     EXPECT_EQ(filesBesideGlideIni().size(), c.otherFileStays ? 1u : 0u);
-    EXPECT_TRUE(startsWith(utf8(saveFaultMessage(outcome)), "Glide.ini was not saved")) << utf8(saveFaultMessage(outcome));
+    EXPECT_TRUE(startsWith(utf8(saveFaultMessage(outcome)), "Glide.ini was not saved"))
+        << utf8(saveFaultMessage(outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,12 +416,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DisturbedCase{"NewFileRemoved", {removeTheNewFile, nullptr}, SaveFault::NewFileDisturbed, nullptr, false},
         DisturbedCase{"NewFileChanged", {changeTheNewFile, nullptr}, SaveFault::NewFileDisturbed, nullptr, true},
-        DisturbedCase{"NewFileReplacedByAnother", {putAnotherFileInItsPlace, nullptr}, SaveFault::NewFileDisturbed,
-                      nullptr, true},
-        DisturbedCase{"NewFileHeldOpenByAnother", {holdTheNewFileOpen, nullptr}, SaveFault::NewFileDisturbed, nullptr,
-                      false},
-        DisturbedCase{"GlideIniChangedJustBeforeTheReplace", {nullptr, changeGlideIni}, SaveFault::ChangedOnDisk,
-                      OtherProgramsBytes, false}),
+        DisturbedCase{"NewFileReplacedByAnother",
+                      {putAnotherFileInItsPlace, nullptr},
+                      SaveFault::NewFileDisturbed,
+                      nullptr,
+                      true},
+        DisturbedCase{
+            "NewFileHeldOpenByAnother", {holdTheNewFileOpen, nullptr}, SaveFault::NewFileDisturbed, nullptr, false},
+        DisturbedCase{"GlideIniChangedJustBeforeTheReplace",
+                      {nullptr, changeGlideIni},
+                      SaveFault::ChangedOnDisk,
+                      OtherProgramsBytes,
+                      false}),
     [](const testing::TestParamInfo<DisturbedCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupSave, WritesNothingOverAFileChangedSinceTheWindowReadIt) {
@@ -445,7 +464,8 @@ TEST(SetupSave, LeavesAPlayersFileOfTheNameItPicksAsItWas) {
     namesAskedFor.clear();
     const SaveSteps steps = {nullptr, nullptr, namesFromG0001};
 
-    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 6), &Defaults, &read, &steps);
+    const SaveOutcome outcome = saveSettings(settingsPath(), withMirrorFrequency(Defaults, 6), &Defaults, &read,
+                                             &steps);
     EXPECT_EQ(outcome.fault, SaveFault::None) << utf8(saveFaultMessage(outcome));
     EXPECT_EQ(namesAskedFor, (std::vector<int>{0, 1}));
     EXPECT_EQ(readWholeFile(SettingsFile), "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=6\r\n");
@@ -493,7 +513,9 @@ TEST_P(SetupSavePlayersTmp, StaysAsItWasAndTheSaveWorks) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SetupSavePlayersTmp,
                          testing::Values(PlayersTmpCase{"ReadOnlyFile", readOnlyGlideTmp},
                                          PlayersTmpCase{"Folder", folderNamedGlideTmp}),
-                         [](const testing::TestParamInfo<PlayersTmpCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PlayersTmpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- On Windows XP ----
 
@@ -527,7 +549,7 @@ struct BothWaysCase {
     const char* before;  // Glide.ini before the save; null: none
     SaveSteps steps;
     SaveFault fault;
-    const char* after;   // Glide.ini after it; null: the sample, with the value chosen
+    const char* after;  // Glide.ini after it; null: the sample, with the value chosen
 };
 
 struct SaveEnd {
@@ -544,7 +566,9 @@ SaveEnd saveIn(const wchar_t* folder, const BothWaysCase& c, bool asOnXp) {
     SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", asOnXp ? "1" : nullptr);
     const int callsBefore = setInformationCalls;
     SaveEnd end = {saveSettings(settingsPath(), withMirrorFrequency(Defaults, 5), &Defaults, &read, &c.steps),
-                   "", {}, 0};
+                   "",
+                   {},
+                   0};
     end.setInformationCalls = setInformationCalls - callsBefore;
     SetEnvironmentVariableA("GLIDE2X_ASSUME_WINDOWS_XP", nullptr);
     if (heldGlideIni != INVALID_HANDLE_VALUE) {
@@ -596,11 +620,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The rename where there was no Glide.ini: the sample, with the value.
         BothWaysCase{"Created", nullptr, {nullptr, nullptr}, SaveFault::None, nullptr},
         // The new file removed by its disposition, after a refused check...
-        BothWaysCase{"GlideIniChangedJustBeforeTheReplace", PlayersFileBytes, {nullptr, changeGlideIni},
-                     SaveFault::ChangedOnDisk, OtherProgramsBytes},
+        BothWaysCase{"GlideIniChangedJustBeforeTheReplace",
+                     PlayersFileBytes,
+                     {nullptr, changeGlideIni},
+                     SaveFault::ChangedOnDisk,
+                     OtherProgramsBytes},
         // ...and after a refused rename, with the error Windows gave.
-        BothWaysCase{"GlideIniHeldOpenAtTheReplace", PlayersFileBytes, {nullptr, holdGlideIni},
-                     SaveFault::FileHeldOpen, PlayersFileBytes}),
+        BothWaysCase{"GlideIniHeldOpenAtTheReplace",
+                     PlayersFileBytes,
+                     {nullptr, holdGlideIni},
+                     SaveFault::FileHeldOpen,
+                     PlayersFileBytes}),
     [](const testing::TestParamInfo<BothWaysCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

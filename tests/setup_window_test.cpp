@@ -38,7 +38,8 @@ TEST(SetupWindow, WithoutAFileShowsTheFolderTheDefaultsAndTheFindings) {
     EXPECT_EQ(window.text(IDC_RESOLUTION), "1024 x 768");
     EXPECT_TRUE(window.enabled(IDC_RESOLUTION));
     EXPECT_EQ(window.text(IDC_MIRROR), "1");
-    EXPECT_TRUE(contains(window.text(IDC_MIRROR_HELP), "1: all of them. 3: one in three")) << window.text(IDC_MIRROR_HELP);
+    EXPECT_TRUE(contains(window.text(IDC_MIRROR_HELP), "1: all of them. 3: one in three"))
+        << window.text(IDC_MIRROR_HELP);
     EXPECT_TRUE(contains(window.text(IDC_NOTES), "There is no Glide.ini in this folder yet")) << window.text(IDC_NOTES);
     EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus);
     expectWindowShowsLibraryReading(window, folder);
@@ -95,7 +96,8 @@ TEST_P(SetupWindowRuntimeBeside, NamesTheRuntimeTheGameWouldUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SetupWindowRuntimeBeside,
-    testing::Values(BesideWindowCase{"ARuntime", "standin\\modern\\Glide2x.dll", "The game will start with Glide2x.dll.",
+    testing::Values(BesideWindowCase{"ARuntime", "standin\\modern\\Glide2x.dll",
+                                     "The game will start with Glide2x.dll.",
                                      "  Runtime: Nightjar Glide Bridge 1.4.2 (Nightjar Graphics Labs)"},
                     BesideWindowCase{"ThisLibrary", "Glide2x.dll", "The game would not start: see why below.",
                                      "Glide2x.dll would attach: no: the game would show \"Unable to load old DLL\", "
@@ -147,15 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Resolution=99 is not accepted; the library uses 1024 x 768."},
         OpeningCase{"OverrideOff", "[Glide]\r\nVarn Override=0\r\nResolution=13\r\n", false, "1280 x 1024", "1",
                     nullptr},
-        OpeningCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n", false, "800 x 600",
-                    "1", "Varn Override=2: only 1 turns it on, so the library takes it as off."},
+        OpeningCase{"OverrideOtherThanOne", "[Glide]\r\nVarn Override=2\r\nResolution=8\r\n", false, "800 x 600", "1",
+                    "Varn Override=2: only 1 turns it on, so the library takes it as off."},
         OpeningCase{"OverrideOffResolutionNotAccepted", "[Glide]\r\nVarn Override=0\r\nResolution=10\r\n", false,
                     "1024 x 768", "1", "Resolution=10 is not accepted; the library uses 1024 x 768."},
         OpeningCase{"TextAfterTheNumber", "[Glide]\r\nResolution= 7 px\r\n", true, "640 x 480", "1",
                     "Resolution=\"7 px\" is read as 7; the library uses 640 x 480."},
         OpeningCase{"MirrorFrequencyZero", "[Glide]\r\nMirror Frequency=0\r\n", true, "1024 x 768", "0", nullptr},
-        OpeningCase{"MirrorFrequencyNegative", "[Glide]\r\nMirror Frequency=-1\r\n", true, "1024 x 768",
-                    "4294967295", "Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes."},
+        OpeningCase{"MirrorFrequencyNegative", "[Glide]\r\nMirror Frequency=-1\r\n", true, "1024 x 768", "4294967295",
+                    "Mirror Frequency=-1 counts as 4294967295: practically no partial read-back passes."},
         OpeningCase{"NoGlideHeading", "[Video]\r\nVarn Override=0\r\nResolution=8\r\n", true, "1024 x 768", "1",
                     "Glide.ini has no [Glide] heading: the library uses every default."},
         OpeningCase{"MisspeltKey", "[Glide]\r\nVarnOverride=0\r\n", true, "1024 x 768", "1",
@@ -259,8 +261,8 @@ TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
     // with only the two values changed, under Wine as under Windows.
     const std::string sample = readWholeFile(buildDirectory() + "\\setup\\sample_settings.ini");
     ASSERT_GT(sample.size(), 200u) << "the build's sample Glide.ini is missing";
-    const std::string expected =
-        withKeyLine(withKeyLine(sample, "Resolution=12", "Resolution=7"), "Mirror Frequency=1", "Mirror Frequency=0");
+    const std::string expected = withKeyLine(withKeyLine(sample, "Resolution=12", "Resolution=7"), "Mirror Frequency=1",
+                                             "Mirror Frequency=0");
     EXPECT_EQ(readWholeFile(SettingsFile), expected);
     const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
     EXPECT_EQ(read.overrideEnabled, 1);
@@ -294,7 +296,8 @@ TEST(SetupWindow, SavesIntoAUtf16FileInItsOwnEncoding) {
     EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
     expectNoMessageBox(window);
     EXPECT_EQ(readWholeFile(SettingsFile),
-              utf16LittleEndian("; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 13\r\nMirror Frequency=3\r\n\r\n"));
+              utf16LittleEndian(
+                  "; mine\r\n[Glide]\r\nVarn Override=1\r\nResolution = 13\r\nMirror Frequency=3\r\n\r\n"));
     EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).resolutionCode, 13);
     expectWindowShowsLibraryReading(window, folder);
 }
@@ -314,8 +317,9 @@ TEST(SetupWindow, RefreshesTheFindingsAfterASave) {
     const std::string findings = window.details();
     EXPECT_TRUE(hasLine(findings, "  Glide2xLog.txt: cannot be created: there is a folder of that name here"))
         << findings;
-    EXPECT_TRUE(contains(findings, "Glide2x.dll would attach: no: the game would show \"Unable to open logging "
-                                   "output file\""))
+    EXPECT_TRUE(contains(findings,
+                         "Glide2x.dll would attach: no: the game would show \"Unable to open logging "
+                         "output file\""))
         << findings;
 }
 
@@ -346,7 +350,8 @@ TEST_P(SetupWindowDetails, WrapLikeTheCheckerAndKeepTheCommandWhole) {
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(static_cast<size_t>(sendMessageBounded(window.control(IDC_FINDINGS), EM_GETLINECOUNT, 0, 0)),
               shown.size())
-        << "the box broke a line itself, at its left edge:\n" << window.text(IDC_FINDINGS);
+        << "the box broke a line itself, at its left edge:\n"
+        << window.text(IDC_FINDINGS);
     // The verdict, the longest line, goes on under its text.
     EXPECT_TRUE(startsWith(shown[1], "    ") && shown[1][4] != ' ') << window.text(IDC_FINDINGS);
     EXPECT_EQ(details.front(), checkerLines[checkerLines.size() - (language == "en" ? 1 : 2)]);
@@ -362,7 +367,8 @@ TEST_P(SetupWindowDetails, WrapLikeTheCheckerAndKeepTheCommandWhole) {
     for (const std::string& line : details) {
         if (line.empty()) continue;
         EXPECT_NE(std::find(checkerLines.begin(), checkerLines.end(), line), checkerLines.end())
-            << "not the checker's: " << line << "\n" << checked.output;
+            << "not the checker's: " << line << "\n"
+            << checked.output;
     }
 }
 
@@ -434,16 +440,15 @@ TEST_P(SetupWindowFault, SaysWhyTheSaveFailedAndLeavesTheFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SetupWindowFault,
-    testing::Values(
-        FaultCase{"HeldForReadingByAnotherProgram", heldForReadingSharingReading,
-                  "Glide.ini was not saved: another program has the file open."},
-        FaultCase{"HeldForWritingByAnotherProgram", heldForWritingSharingReading,
-                  "Glide.ini was not saved: another program has the file open."},
-        FaultCase{"HeldWithoutSharingByAnotherProgram", heldWithoutSharing,
-                  "Glide.ini was not saved: another program has the file open."},
-        FaultCase{"ReadOnly", markedReadOnly, "Glide.ini was not saved: the file is read-only."},
-        FaultCase{"AFolderOfThatName", replacedByAFolder,
-                  "Glide.ini was not saved: there is a folder named Glide.ini in the game's folder."}),
+    testing::Values(FaultCase{"HeldForReadingByAnotherProgram", heldForReadingSharingReading,
+                              "Glide.ini was not saved: another program has the file open."},
+                    FaultCase{"HeldForWritingByAnotherProgram", heldForWritingSharingReading,
+                              "Glide.ini was not saved: another program has the file open."},
+                    FaultCase{"HeldWithoutSharingByAnotherProgram", heldWithoutSharing,
+                              "Glide.ini was not saved: another program has the file open."},
+                    FaultCase{"ReadOnly", markedReadOnly, "Glide.ini was not saved: the file is read-only."},
+                    FaultCase{"AFolderOfThatName", replacedByAFolder,
+                              "Glide.ini was not saved: there is a folder named Glide.ini in the game's folder."}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // /sys, seen through Wine's drive Z:, is a folder nobody may create files in,
@@ -458,8 +463,8 @@ TEST(SetupWindow, TellsWhenTheFolderCannotBeWrittenTo) {
     clickButtonLater(window.control(IDOK));
     const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
     ASSERT_NE(box.window, nullptr) << "no message box";
-    EXPECT_TRUE(startsWith(box.text,
-                           "Glide.ini was not saved: Windows does not let this program write in the game's folder."))
+    EXPECT_TRUE(
+        startsWith(box.text, "Glide.ini was not saved: Windows does not let this program write in the game's folder."))
         << box.text;
     EXPECT_TRUE(contains(box.text, "Nothing was written.")) << box.text;
     EXPECT_TRUE(contains(box.text, "Run as administrator")) << box.text;
@@ -550,8 +555,7 @@ TEST_P(SetupWindowMirrorFrequency, RefusesWhatIsNoNumberTheFileCanCarry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, SetupWindowMirrorFrequency,
-                         testing::Values(NumberCase{"Empty", "\b", ""},
-                                         NumberCase{"OnlyLetters", "\bxy", ""},
+                         testing::Values(NumberCase{"Empty", "\b", ""}, NumberCase{"OnlyLetters", "\bxy", ""},
                                          NumberCase{"PastTheLargest", "4294967296", "4294967296"}),
                          [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
@@ -687,7 +691,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SetupWindowFolderName,
                          testing::Values(FolderNameCase{"Cyrillic", L"Игры\\Game"},
                                          FolderNameCase{"Greek", L"Παιχνίδια\\Game"},
                                          FolderNameCase{"Chinese", L"游戏\\Game"}),
-                         [](const testing::TestParamInfo<FolderNameCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FolderNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The up-down arrows of Mirror Frequency ----
 
@@ -825,8 +831,7 @@ TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowFrameRateRefused,
                          testing::Values(NumberCase{"PastTheHighest", "1001", "1001"},
-                                         NumberCase{"Negative", "-5", "-5"},
-                                         NumberCase{"Letters", "fast", "fast"}),
+                                         NumberCase{"Negative", "-5", "-5"}, NumberCase{"Letters", "fast", "fast"}),
                          [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 // ---- Another program's Glide.ini ----
@@ -838,7 +843,7 @@ enum class Changed { WhileOpen, HeldAtOpening };
 struct OtherProgramCase {
     const char* name;
     Changed how;
-    int answer;            // IDCANCEL, IDC_RELOAD or IDC_SAVE_OVER
+    int answer;  // IDCANCEL, IDC_RELOAD or IDC_SAVE_OVER
 };
 
 class SetupWindowOtherProgram : public testing::TestWithParam<OtherProgramCase> {};
@@ -953,7 +958,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, SetupWindowFolderArgument,
 
 struct QuestionEnd {
     std::string caption, text;
-    std::string labels[3];  // of Reload, Save over it and Cancel
+    std::string labels[3];   // of Reload, Save over it and Cancel
     bool ownDialog = false;  // the program's own, not a task dialog
     int defaultButton = 0;
     std::string file, mirror, status;
@@ -970,12 +975,13 @@ void expectLaidOutWithoutOverlaps(HWND dialog, const std::vector<int>& ids) {
         RECT r = {0, 0, 0, 0};
         GetWindowRect(GetDlgItem(dialog, id), &r);
         EXPECT_TRUE(r.right > r.left && r.bottom > r.top) << "control " << id << " has no size";
-        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom)
+        EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                    r.bottom <= client.bottom)
             << "control " << id << " lies outside the dialog";
         for (size_t other = 0; other < placed.size(); ++other) {
             RECT common;
-            EXPECT_FALSE(IntersectRect(&common, &r, &placed[other])) << "control " << id << " overlaps control "
-                                                                      << ids[other];
+            EXPECT_FALSE(IntersectRect(&common, &r, &placed[other]))
+                << "control " << id << " overlaps control " << ids[other];
         }
         placed.push_back(r);
     }
@@ -1004,13 +1010,14 @@ void askAndAnswer(const wchar_t* folderName, int answer, bool asOnXp, QuestionEn
     end->ownDialog = GetDlgItem(box.window, IDC_QUESTION_TEXT) != nullptr;
     if (end->ownDialog) {
         end->defaultButton = LOWORD(sendMessageBounded(box.window, DM_GETDEFID, 0, 0));
-        expectLaidOutWithoutOverlaps(box.window, {IDC_QUESTION_ICON, IDC_QUESTION_TEXT, IDC_RELOAD, IDC_SAVE_OVER,
-                                                  IDCANCEL});
+        expectLaidOutWithoutOverlaps(box.window,
+                                     {IDC_QUESTION_ICON, IDC_QUESTION_TEXT, IDC_RELOAD, IDC_SAVE_OVER, IDCANCEL});
     }
     answerMessageBox(box, answer);
 
-    const std::string expectedStatus =
-        answer == IDCANCEL ? UnsavedStatus : answer == IDC_RELOAD ? NoChangesStatus : SavedStatus;
+    const std::string expectedStatus = answer == IDCANCEL     ? UnsavedStatus
+                                       : answer == IDC_RELOAD ? NoChangesStatus
+                                                              : SavedStatus;
     end->status = waitForStatus(window, expectedStatus);
     end->mirror = window.text(IDC_MIRROR);
     end->file = readWholeFile(SettingsFile);
@@ -1054,8 +1061,7 @@ TEST_P(SetupWindowQuestionOnWindowsXp, AsksTheSameInADialogOfItsOwnAndEndsTheSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SetupWindowQuestionOnWindowsXp,
-                         testing::Values(XpAnswerCase{"Cancel", IDCANCEL, "4"},
-                                         XpAnswerCase{"Reload", IDC_RELOAD, "9"},
+                         testing::Values(XpAnswerCase{"Cancel", IDCANCEL, "4"}, XpAnswerCase{"Reload", IDC_RELOAD, "9"},
                                          XpAnswerCase{"SaveOver", IDC_SAVE_OVER, "4"}),
                          [](const testing::TestParamInfo<XpAnswerCase>& info) { return std::string(info.param.name); });
 

@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Runtime: Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.)", true},
         FileCase{"RuntimeWithoutVersionInformation", "standin\\full\\Glide2x.dll", NoVersionInformation, false},
         FileCase{"ThisLibrary", "Glide2x.dll", "Runtime: " GLIDE2X_PRODUCT_NAME " " GLIDE2X_VERSION_TEXT, false},
-        FileCase{"TheChecker", "glide2x-check.exe", "Runtime: " GLIDE2X_PRODUCT_NAME " " GLIDE2X_VERSION_TEXT,
-                 false}),
+        FileCase{"TheChecker", "glide2x-check.exe", "Runtime: " GLIDE2X_PRODUCT_NAME " " GLIDE2X_VERSION_TEXT, false}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(VersionInfo, KeepsTheNumbersAndTextsOfTheVoodooRuntime) {
@@ -153,8 +152,8 @@ TEST(LibraryIdentity, TellsThisLibraryByItsVersionInformationAlone) {
 
 VersionInfo versionInfo(const char* company, const char* product, const char* description, const char* fileVersion,
                         const char* productVersion, bool hasFixedInfo = false) {
-    VersionInfo info = {true, hasFixedInfo, {2, 60, 0, 397}, {2, 60, 0, 0}, company, product, description,
-                        fileVersion, productVersion, ""};
+    VersionInfo info = {true,    hasFixedInfo, {2, 60, 0, 397}, {2, 60, 0, 0},  company,
+                        product, description,  fileVersion,     productVersion, ""};
     return info;
 }
 
@@ -170,22 +169,22 @@ TEST_P(RuntimeLine, FallsBackOnWhatTheFileHas) { EXPECT_EQ(runtimeLine(GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RuntimeLine,
-    testing::Values(
-        LineCase{"Everything", versionInfo("Maker", "Product", "Description", "1.0.0.7", "1.0"),
-                 "Runtime: Product 1.0 (Maker)"},
-        LineCase{"NoProductName", versionInfo("Maker", "", "Description", "1.0.0.7", "1.0"),
-                 "Runtime: Description 1.0 (Maker)"},
-        LineCase{"NoNameAtAll", versionInfo("Maker", "", "", "1.0.0.7", "1.0"), "Runtime: unnamed 1.0 (Maker)"},
-        LineCase{"NoProductVersion", versionInfo("Maker", "Product", "", "1.0.0.7", ""),
-                 "Runtime: Product 1.0.0.7 (Maker)"},
-        LineCase{"OnlyTheNumbers", versionInfo("Maker", "Product", "", "", "", true),
-                 "Runtime: Product 2.60.0.397 (Maker)"},
-        LineCase{"NoVersionAtAll", versionInfo("Maker", "Product", "", "", ""), "Runtime: Product (Maker)"},
-        LineCase{"NoCompany", versionInfo("", "Product", "", "", "1.0"), "Runtime: Product 1.0"},
-        LineCase{"ProductNamesItsVersion", versionInfo("Maker", "Glide 2.60", "", "", "2.60"),
-                 "Runtime: Glide 2.60 (Maker)"},
-        LineCase{"NotFound", VersionInfo{false, false, {0, 0, 0, 0}, {0, 0, 0, 0}, "", "", "", "", "", ""},
-                 NoVersionInformation}),
+    testing::Values(LineCase{"Everything", versionInfo("Maker", "Product", "Description", "1.0.0.7", "1.0"),
+                             "Runtime: Product 1.0 (Maker)"},
+                    LineCase{"NoProductName", versionInfo("Maker", "", "Description", "1.0.0.7", "1.0"),
+                             "Runtime: Description 1.0 (Maker)"},
+                    LineCase{"NoNameAtAll", versionInfo("Maker", "", "", "1.0.0.7", "1.0"),
+                             "Runtime: unnamed 1.0 (Maker)"},
+                    LineCase{"NoProductVersion", versionInfo("Maker", "Product", "", "1.0.0.7", ""),
+                             "Runtime: Product 1.0.0.7 (Maker)"},
+                    LineCase{"OnlyTheNumbers", versionInfo("Maker", "Product", "", "", "", true),
+                             "Runtime: Product 2.60.0.397 (Maker)"},
+                    LineCase{"NoVersionAtAll", versionInfo("Maker", "Product", "", "", ""), "Runtime: Product (Maker)"},
+                    LineCase{"NoCompany", versionInfo("", "Product", "", "", "1.0"), "Runtime: Product 1.0"},
+                    LineCase{"ProductNamesItsVersion", versionInfo("Maker", "Glide 2.60", "", "", "2.60"),
+                             "Runtime: Glide 2.60 (Maker)"},
+                    LineCase{"NotFound", VersionInfo{false, false, {0, 0, 0, 0}, {0, 0, 0, 0}, "", "", "", "", "", ""},
+                             NoVersionInformation}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 struct VendorCase {
@@ -203,10 +202,10 @@ TEST_P(OriginalVoodooRuntime, IsToldByTheWholeVersionInformation) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "  " + runtimeLine(c.info));
     if (c.voodoo) {
-        EXPECT_EQ(lines, (std::vector<std::string>{
-                             "  " + runtimeLine(c.info),
-                             "  This is the original 3dfx runtime: it needs a 3dfx Voodoo card.",
-                             "  On a PC without one, replace it with a Glide runtime made for modern graphics cards."}));
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{
+                      "  " + runtimeLine(c.info), "  This is the original 3dfx runtime: it needs a 3dfx Voodoo card.",
+                      "  On a PC without one, replace it with a Glide runtime made for modern graphics cards."}));
     } else {
         EXPECT_EQ(lines.size(), 1u);
     }
@@ -227,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         VendorCase{"CompanyThatOnlyMentionsThreeDfx", versionInfo("Friends of 3dfx Interactive", "Glide", "", "1", ""),
                    false},
         VendorCase{"VoodooTwoDescription",
-                   versionInfo("3Dfx Interactive, Inc.", "Glide(tm) for Voodoo2", "Glide 2.x Runtime Library", "2.53", ""),
+                   versionInfo("3Dfx Interactive, Inc.", "Glide(tm) for Voodoo2", "Glide 2.x Runtime Library", "2.53",
+                               ""),
                    true},
         // Runtimes for modern cards that keep 3dfx's company name for the
         // games' sake, but name their own product.
@@ -260,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Damaged copies ----
 
 uint16_t word(const Bytes& bytes, size_t at) { return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8); }
-uint32_t dword(const Bytes& bytes, size_t at) { return word(bytes, at) | static_cast<uint32_t>(word(bytes, at + 2)) << 16; }
+uint32_t dword(const Bytes& bytes, size_t at) {
+    return word(bytes, at) | static_cast<uint32_t>(word(bytes, at + 2)) << 16;
+}
 void putWord(Bytes& bytes, size_t at, uint16_t value) {
     bytes.at(at) = static_cast<uint8_t>(value);
     bytes.at(at + 1) = static_cast<uint8_t>(value >> 8);
@@ -332,8 +334,8 @@ std::vector<VersionInfo> readFenced(const Bytes& bytes) {
     const size_t page = 4096;
     const size_t pages = (bytes.size() + page - 1) / page;
     for (bool fenceAfter : {true, false}) {
-        uint8_t* base = static_cast<uint8_t*>(
-            VirtualAlloc(nullptr, (pages + 2) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        uint8_t* base =
+            static_cast<uint8_t*>(VirtualAlloc(nullptr, (pages + 2) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         EXPECT_NE(base, nullptr);
         if (base == nullptr) return results;
         DWORD previous = 0;
@@ -429,8 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Bytes& b, const ResourceMap& m) { putDword(b, m.resourceDirectoryEntry, 0x7FFFFFF0); }},
         DamageCase{"DirectoryEntryOutsideTheFile",
                    [](Bytes& b, const ResourceMap& m) { putDword(b, m.typeEntry + 4, 0x80000000u | 0x7FFFFFF0u); }},
-        DamageCase{"DataOutsideTheFile",
-                   [](Bytes& b, const ResourceMap& m) { putDword(b, m.dataEntry, 0x7FFFFFF0); }},
+        DamageCase{"DataOutsideTheFile", [](Bytes& b, const ResourceMap& m) { putDword(b, m.dataEntry, 0x7FFFFFF0); }},
         DamageCase{"EntryCountBeyondTheTree",
                    [](Bytes& b, const ResourceMap& m) {
                        putDword(b, m.typeEntry, 17);
@@ -465,7 +466,10 @@ TEST(VersionInfo, TurnsUtf16IntoUtf8OnOneLine) {
     putWord(bytes, value + 2 * 12, '\n');
     putWord(bytes, value + 2 * 19, 0xDC00);
     for (const VersionInfo& info : readFenced(bytes)) {
-        EXPECT_EQ(info.companyName, "Nightj\xC3\xA4r \xF0\x9F\x98\x80" "a hics L\xEF\xBF\xBD" "bs");
+        EXPECT_EQ(info.companyName,
+                  "Nightj\xC3\xA4r \xF0\x9F\x98\x80"
+                  "a hics L\xEF\xBF\xBD"
+                  "bs");
     }
 }
 

@@ -11,7 +11,7 @@
 #include "tests/support/test_environment.h"
 
 namespace {
-const uint32_t HostWords[7] = {HostWindow, 0, HostRefresh, HostColorFormat, HostOrigin, HostColorBuffers,
+const uint32_t HostWords[7] = {HostWindow,    0, HostRefresh, HostColorFormat, HostOrigin, HostColorBuffers,
                                HostAuxBuffers};
 
 void expectOpenReached(const StandInCall& call, uint32_t resolution) {

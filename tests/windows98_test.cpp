@@ -81,8 +81,8 @@ TEST_P(WideCallStubs, TheFileIsReadThroughTheAnsiCalls) {
 
         const StubCallCounts before = windows98StubCalls();
         const WrapperSettings read = readWithStubs(GetParam().stubs);
-        EXPECT_TRUE(read == c.expected) << (c.ini ? c.ini : "(no file)") << "\n  read     "
-                                                    << describe(read) << "\n  expected " << describe(c.expected);
+        EXPECT_TRUE(read == c.expected) << (c.ini ? c.ini : "(no file)") << "\n  read     " << describe(read)
+                                        << "\n  expected " << describe(c.expected);
         // The library asked the wide call first and got the stub's answer.
         if (GetParam().stubs & StubCurrentDirectoryW) {
             EXPECT_GT(windows98StubCalls().currentDirectoryW, before.currentDirectoryW);
@@ -110,8 +110,8 @@ TEST_P(WideCallStubs, TheAnsiPathKeepsItsLengthRule) {
 
         const WrapperSettings expected = length < 250 ? WrapperSettings{1, 9, 960, 720, 6, 30} : Defaults;
         const WrapperSettings read = readWithStubs(GetParam().stubs);
-        EXPECT_TRUE(read == expected) << length << " characters\n  read     " << describe(read)
-                                                  << "\n  expected " << describe(expected);
+        EXPECT_TRUE(read == expected) << length << " characters\n  read     " << describe(read) << "\n  expected "
+                                      << describe(expected);
     }
 }
 
@@ -137,8 +137,7 @@ TEST(WideCallsThatWork, AnEarlierNotImplementedErrorSendsNothingToTheAnsiCalls) 
     const std::wstring folder = enterFreshCurrentDirectory(L"Игры\\Game");
     char narrow[MAX_PATH * 4];
     BOOL usedDefault = FALSE;
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, narrow, sizeof narrow, nullptr,
-                        &usedDefault);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder.c_str(), -1, narrow, sizeof narrow, nullptr, &usedDefault);
     if (!usedDefault) GTEST_SKIP() << "code page " << GetACP() << " spells the folder's name";
     writeTextFile(folder + L"\\Glide.ini", "[Glide]\r\nResolution=7\r\nMirror Frequency=2\r\nFrame Rate Limit=50\r\n");
 
@@ -174,8 +173,8 @@ namespace {
 struct LoadCase {
     const char* name;
     const char* ini;
-    uint32_t openedWith;      // the resolution code the runtime's open gets for the host's 7
-    const char* readBacks;    // which of six partial read-backs reach the runtime
+    uint32_t openedWith;    // the resolution code the runtime's open gets for the host's 7
+    const char* readBacks;  // which of six partial read-backs reach the runtime
 };
 
 const LoadCase loadCases[] = {
@@ -289,8 +288,8 @@ void judgeImport(const ImportSlot& slot, void* context) {
 
 TEST(BuiltLibraryOnWindows98, ImportsOnlyCallsWindows98HasOrWhoseStubItCopesWith) {
     // Mapped as the loader maps it, without running it or binding its imports.
-    HMODULE library =
-        LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE library = LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr,
+                                     DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(library, nullptr);
     int imports = 0;
     std::vector<std::string> stubs;
@@ -317,8 +316,8 @@ TEST(BuiltLibraryOnWindows98, ImportsOnlyCallsWindows98HasOrWhoseStubItCopesWith
 TEST(BuiltLibraryOnWindows98, AsksForNoNewerWindowsThanWindows98Loads) {
     // Windows 98 and ME refuse an image that asks for a subsystem or system
     // version above theirs (4.10 and 4.90): 4.0 is what Windows 95 on loads.
-    HMODULE library =
-        LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE library = LoadLibraryExA((buildDirectory() + "\\Glide2x.dll").c_str(), nullptr,
+                                     DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(library, nullptr);
     const uint8_t* base = reinterpret_cast<const uint8_t*>(library);
     const IMAGE_NT_HEADERS32* headers =

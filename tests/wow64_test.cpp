@@ -44,8 +44,7 @@ std::string lowered(std::string text) {
 // The line the player is sent to the folder by: it names SysWOW64 and says
 // whose system folder that is.
 bool namesSysWow64(const std::string& line) {
-    return lowered(line).find("syswow64") != std::string::npos &&
-           line.find("32-bit programs") != std::string::npos;
+    return lowered(line).find("syswow64") != std::string::npos && line.find("32-bit programs") != std::string::npos;
 }
 
 TEST(Wow64, TheTestRunsUnderWow64) {
@@ -58,9 +57,8 @@ TEST(Wow64, TheCheckerNamesSysWow64AsTheSystemFolder) {
     enterFreshGameFolder();
     const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_EQ(run.exitCode, 0u) << run.output;
-    const auto line = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
-        return l.compare(0, 16, "  System folder:") == 0;
-    });
+    const auto line = std::find_if(run.lines.begin(), run.lines.end(),
+                                   [](const std::string& l) { return l.compare(0, 16, "  System folder:") == 0; });
     ASSERT_NE(line, run.lines.end()) << run.output;
     ASSERT_NE(line + 1, run.lines.end()) << run.output;
     // The path alone on its line, so that nothing runs on behind it past
@@ -161,8 +159,8 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
               "The game reads the Glide.ini in your VirtualStore, not this folder's: " + store + "\\Glide.ini");
     EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_VERDICT)), "The game will start with Glide2x.dll.");
     const std::string findings = detailsOf(dialog);
-    EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " +
-                            store + "\\Glide2xLog.txt"),
+    EXPECT_NE(findings.find("The log, Glide2xLog.txt, which Windows puts in your VirtualStore:\r\n  " + store +
+                            "\\Glide2xLog.txt"),
               std::string::npos)
         << findings;
     EXPECT_NE(findings.find("Windows virtualizes this folder for the game"), std::string::npos) << findings;
@@ -309,7 +307,8 @@ TEST_P(Wow64StoreSave, TheWindowSavesWhereTheGameReads) {
     if (c.savedInVirtualStore) {
         EXPECT_EQ(readWholeFile(store + "\\Glide.ini"), FoldersFileSaved);
     } else {
-        EXPECT_EQ(GetFileAttributesA(store.c_str()), INVALID_FILE_ATTRIBUTES) << "the save made the VirtualStore's folder";
+        EXPECT_EQ(GetFileAttributesA(store.c_str()), INVALID_FILE_ATTRIBUTES)
+            << "the save made the VirtualStore's folder";
     }
     EXPECT_EQ(contains(window.text(IDC_NOTES), "VirtualStore"), c.savedInVirtualStore) << window.text(IDC_NOTES);
 

@@ -270,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // wherever it was written (the library skips it while the override is off).
     const ChosenSettings read = libraryReading(result);
     if (read.overrideOn != chosen.overrideOn) fail("Varn Override reads otherwise", before, after);
-    if (chosen.overrideOn && read.resolutionCode != chosen.resolutionCode) fail("Resolution reads otherwise", before, after);
+    if (chosen.overrideOn && read.resolutionCode != chosen.resolutionCode)
+        fail("Resolution reads otherwise", before, after);
     if (read.mirrorFrequency != chosen.mirrorFrequency) fail("Mirror Frequency reads otherwise", before, after);
     if (read.frameRateLimit != chosen.frameRateLimit) fail("Frame Rate Limit reads otherwise", before, after);
     if ((saveOver || chosen.resolutionCode != shown.resolutionCode) &&
@@ -302,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Added lines end as the file's lines do: no kind of line ending that
     // the file does not have appears.
     const bool hadLf = units.find(u'\n') != Units::npos, hadCr = units.find(u'\r') != Units::npos;
-    if ((hadLf && !hadCr && edited.find(u'\r') != Units::npos) || (hadCr && !hadLf && edited.find(u'\n') != Units::npos)) {
+    if ((hadLf && !hadCr && edited.find(u'\r') != Units::npos) ||
+        (hadCr && !hadLf && edited.find(u'\n') != Units::npos)) {
         fail("a line ending the file does not have was added", before, after);
     }
     return 0;

@@ -43,7 +43,8 @@ void expectEveryLineFitsTheConsole(const ProgramRun& run) {
         // A command to type with the file it names, on a line of its own.
         const bool command = text.compare(0, 8, "attrib -") == 0;
         EXPECT_TRUE(path || command || text.find(' ') == std::string::npos)
-            << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n" << line;
+            << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n"
+            << line;
     }
 }
 

@@ -45,19 +45,19 @@ bool forEachEntry(const std::wstring& folder, Each each) {
 
 // What a folder holds first, then the folder, which may then refuse listing.
 bool restrictTree(const std::wstring& path, const wchar_t* dacl) {
-    const bool inside = !isFolder(path) || forEachEntry(path, [dacl](const std::wstring& entry) {
-        return restrictTree(entry, dacl);
-    });
+    const bool inside = !isFolder(path) ||
+                        forEachEntry(path, [dacl](const std::wstring& entry) { return restrictTree(entry, dacl); });
     return setOne(path, dacl) && inside;
 }
 
 // The folder first, so that it can be listed again.
 void releaseTree(const std::wstring& path) {
     setOne(path, UsersFullControl);
-    if (isFolder(path)) forEachEntry(path, [](const std::wstring& entry) {
-        releaseTree(entry);
-        return true;
-    });
+    if (isFolder(path))
+        forEachEntry(path, [](const std::wstring& entry) {
+            releaseTree(entry);
+            return true;
+        });
 }
 
 }  // namespace

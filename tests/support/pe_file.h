@@ -29,13 +29,13 @@ struct PeFile {
     bool valid;
     std::string exportTableName;
     uint32_t ordinalBase;
-    uint32_t addressCount;           // entries of the export address table
-    std::vector<PeExport> exports;   // in name-pointer order
+    uint32_t addressCount;          // entries of the export address table
+    std::vector<PeExport> exports;  // in name-pointer order
     std::vector<std::string> importedDlls;
     std::vector<PeImport> imports;
     std::vector<PeSection> sections;
     uint16_t dllCharacteristics;
-    uint16_t subsystemVersion[2];        // major, minor: the oldest Windows the loader may start it on
+    uint16_t subsystemVersion[2];  // major, minor: the oldest Windows the loader may start it on
     uint16_t operatingSystemVersion[2];
 };
 

@@ -24,8 +24,7 @@ void drain(HANDLE pipe, std::string* output) {
 }
 }  // namespace
 
-ProgramRun runBuildProgram(const std::string& program, const std::string& arguments,
-                           unsigned long boundMilliseconds) {
+ProgramRun runBuildProgram(const std::string& program, const std::string& arguments, unsigned long boundMilliseconds) {
     return runProgram(buildDirectory() + "\\" + program, arguments, boundMilliseconds);
 }
 
@@ -54,8 +53,8 @@ ProgramRun runProgram(const std::wstring& path, const std::string& arguments, un
     std::wstring command = L"\"" + path + L"\"";
     // The arguments are ASCII.
     if (!arguments.empty()) command += L" " + std::wstring(arguments.begin(), arguments.end());
-    const BOOL started =
-        CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process);
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);

@@ -18,11 +18,9 @@ struct ProgramRun {
 ProgramRun runBuildProgram(const std::string& program, const std::string& arguments,
                            unsigned long boundMilliseconds = 60000);
 // The same for a program given by its full path (a copy elsewhere).
-ProgramRun runProgram(const std::string& path, const std::string& arguments,
-                      unsigned long boundMilliseconds = 60000);
+ProgramRun runProgram(const std::string& path, const std::string& arguments, unsigned long boundMilliseconds = 60000);
 // The same by a wide path, for a folder the ANSI code page cannot spell.
-ProgramRun runProgram(const std::wstring& path, const std::string& arguments,
-                      unsigned long boundMilliseconds = 60000);
+ProgramRun runProgram(const std::wstring& path, const std::string& arguments, unsigned long boundMilliseconds = 60000);
 
 // glide_probe.exe with these arguments.
 ProgramRun runProbe(const std::string& arguments);

@@ -38,20 +38,25 @@ std::string whyReadOnlyFilesAreWritable() {
     }
     const std::string kept = "kept: ";
     if (run.compare(0, kept.size(), kept) == 0) {
-        return writable + ": this Wine runs with root's right to override file permissions, and the test run "
-                          "could not drop it (" + run.substr(kept.size()) + ")";
+        return writable +
+               ": this Wine runs with root's right to override file permissions, and the test run "
+               "could not drop it (" +
+               run.substr(kept.size()) + ")";
     }
     if (server == ServerRight::Unknown) {
-        return writable + (run.empty() ? " (not started through tools/test or tools/wine-run"
-                                       : " (the test run's right to override file permissions: " + run) +
+        return writable +
+               (run.empty() ? " (not started through tools/test or tools/wine-run"
+                            : " (the test run's right to override file permissions: " + run) +
                "; the Wine server's capabilities could not be read)";
     }
     if (run == "dropped") {
-        return writable + ": this Wine's server holds root's right to override file permissions although the "
-                          "test run dropped it, so it was started outside the run (wineserver -k stops it)";
+        return writable +
+               ": this Wine's server holds root's right to override file permissions although the "
+               "test run dropped it, so it was started outside the run (wineserver -k stops it)";
     }
-    return writable + ": this Wine runs with root's right to override file permissions; tools/test and "
-                      "tools/wine-run start it without that right";
+    return writable +
+           ": this Wine runs with root's right to override file permissions; tools/test and "
+           "tools/wine-run start it without that right";
 }
 }  // namespace
 
@@ -60,8 +65,8 @@ bool markReadOnly(const std::string& path, std::string* whyNot) {
         *whyNot = "the read-only mark could not be set on " + path + " (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (writer == INVALID_HANDLE_VALUE) return true;
     CloseHandle(writer);
     *whyNot = whyReadOnlyFilesAreWritable();

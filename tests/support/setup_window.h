@@ -13,9 +13,9 @@
 // Every wait of these tests.
 const DWORD WindowBound = 20000;
 
-extern const char SettingsFile[];      // "Glide.ini"
-extern const char UnsavedStatus[];     // the status line after a change
-extern const char SavedStatus[];       // after a save
+extern const char SettingsFile[];   // "Glide.ini"
+extern const char UnsavedStatus[];  // the status line after a change
+extern const char SavedStatus[];    // after a save
 
 struct SetupWindow {
     StartedProgram program;

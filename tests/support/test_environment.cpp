@@ -129,7 +129,7 @@ void installRuntime(const std::string& variant) {
     DeleteFileA(target.c_str());
     ASSERT_FALSE(fileExists(target)) << "could not remove " << target;
     if (variant == "none") return;
-    const std::string source =
-        variant == "self" ? buildDirectory() + "\\Glide2x.dll" : buildDirectory() + "\\standin\\" + variant + "\\Glide2x.dll";
+    const std::string source = variant == "self" ? buildDirectory() + "\\Glide2x.dll"
+                                                 : buildDirectory() + "\\standin\\" + variant + "\\Glide2x.dll";
     ASSERT_TRUE(CopyFileA(source.c_str(), target.c_str(), FALSE)) << source << " -> " << target;
 }

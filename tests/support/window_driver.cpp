@@ -14,8 +14,8 @@ const UINT MessageBound = 20000;
 LRESULT sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, MessageBound, &result)) {
-        ADD_FAILURE() << "the program did not handle message 0x" << std::hex << message << " within "
-                      << std::dec << MessageBound << " ms (error " << GetLastError() << ")";
+        ADD_FAILURE() << "the program did not handle message 0x" << std::hex << message << " within " << std::dec
+                      << MessageBound << " ms (error " << GetLastError() << ")";
     }
     return static_cast<LRESULT>(result);
 }
@@ -133,8 +133,8 @@ std::string windowText(HWND window) {
     if (window == nullptr) return "<no window>";
     const LRESULT length = sendBounded(window, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT copied =
-        sendBounded(window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(&text[0]));
+    const LRESULT copied = sendBounded(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                       reinterpret_cast<LPARAM>(&text[0]));
     text.resize(static_cast<size_t>(copied));
     return utf8(text);
 }

@@ -9,9 +9,9 @@ enum Windows98Stubs : unsigned {
     StubCurrentDirectoryW = 1,  // GetCurrentDirectoryW
     StubProfileIntW = 2,        // GetPrivateProfileIntW
     StubBoth = StubCurrentDirectoryW | StubProfileIntW,
-    StubModuleFileNameW = 4,    // GetModuleFileNameW
-    StubFileAttributesW = 8,    // GetFileAttributesW
-    StubLoadLibraryExW = 16,    // LoadLibraryExW
+    StubModuleFileNameW = 4,  // GetModuleFileNameW
+    StubFileAttributesW = 8,  // GetFileAttributesW
+    StubLoadLibraryExW = 16,  // LoadLibraryExW
     StubRuntimeCalls = StubModuleFileNameW | StubFileAttributesW | StubLoadLibraryExW,
     StubEvery = StubBoth | StubRuntimeCalls,
 };
