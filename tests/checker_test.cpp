@@ -875,7 +875,7 @@ struct AdviceCase {
 };
 
 const char MoveItBeside[] =
-    "move it into a new folder here named Glide2x-runtime and extract all files of the release here: that needs no "
+    "move it into a new folder named Glide2x-runtime here and extract all files of the release here: that needs no "
     "administrator rights and changes no other game.";
 
 class CheckerAnotherRuntimeHere : public testing::TestWithParam<AdviceCase> {};
@@ -908,11 +908,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "the release here."},
         AdviceCase{"AnotherRuntimeWithoutVersionInformationThere", "full",
                    "the system folder holds another runtime, one without version information: to have this game use "
-                   "this one, move it into a new folder here named Glide2x-runtime, or else delete this one; then "
+                   "this one, move it into a new folder named Glide2x-runtime here, or else delete this one; then "
                    "extract all files of the release here."},
         AdviceCase{"AnotherRuntimeThere", "voodoo",
                    "the system folder holds another runtime, Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.): "
-                   "to have this game use this one, move it into a new folder here named Glide2x-runtime, or else "
+                   "to have this game use this one, move it into a new folder named Glide2x-runtime here, or else "
                    "delete this one; then extract all files of the release here."}),
     [](const testing::TestParamInfo<AdviceCase>& info) { return std::string(info.param.name); });
 
@@ -921,7 +921,7 @@ INSTANTIATE_TEST_SUITE_P(
 const char BesideHeading[] = "The Glide runtime, Glide2x.dll in Glide2x-runtime\\ of this folder:";
 const char SystemRuntimeNotUsed[] = "  The Glide2x.dll in the system folder is not used while this one is here.";
 const char BesideTail[] =
-    ", and while it is there the library looks for no runtime in the system folder; put a Glide runtime's own "
+    ", and while it is there the library does not look for a runtime in the system folder; put a Glide runtime's own "
     "Glide2x.dll there, or remove the Glide2x-runtime folder to use the system folder's runtime.";
 
 struct BesideCase {
@@ -1062,7 +1062,7 @@ TEST(Checker, NamesTheSystemFoldersRuntimeInEachVerdictsLanguage) {
     ASSERT_GE(lines.size(), 2u) << run.output;
     const std::string advice =
         "the system folder holds another runtime, unnamed 2.1 (Maker Labs): to have this game use this one, move it "
-        "into a new folder here named Glide2x-runtime, or else delete this one; then extract all files of the release "
+        "into a new folder named Glide2x-runtime here, or else delete this one; then extract all files of the release "
         "here.";
     EXPECT_EQ(lines.back(), AnotherRuntimeHere + advice) << run.output;
     const std::string germanName = inLanguage(L"de", [] { return translated(IDS_FIND_UNNAMED); });

@@ -105,7 +105,7 @@ TEST(Wow64, AnotherRuntimeInTheGamesFolderIsSentToGlide2xRuntime) {
     ASSERT_TRUE(CopyFileA((buildDirectory() + "\\standin\\modern\\Glide2x.dll").c_str(), "Glide2x.dll", FALSE));
     const ProgramRun run = runCheckerInCurrentDirectory();
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    EXPECT_NE(run.lines.back().find("move it into a new folder here named Glide2x-runtime"), std::string::npos)
+    EXPECT_NE(run.lines.back().find("move it into a new folder named Glide2x-runtime here"), std::string::npos)
         << run.output;
 }
 
