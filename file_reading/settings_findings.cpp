@@ -14,7 +14,7 @@
 
 namespace {
 
-KeyReading readKey(const wchar_t* path, const wchar_t* key) {
+KeyReading readKeyAsWritten(const wchar_t* path, const wchar_t* key) {
     KeyReading reading = {false, 0, ""};
     if (path == nullptr) return reading;
     // The reader answers the default for a key that is absent or empty, the
@@ -281,10 +281,10 @@ SettingsFindings findSettings(const GameFileAccess& access) {
     }
     found.inEffect = wrapperSettings;
     const wchar_t* keysFrom = found.file == SettingsFileState::Found ? file.c_str() : nullptr;
-    found.overrideKey = readKey(keysFrom, OverrideKeyW);
-    found.resolution = readKey(keysFrom, ResolutionKeyW);
-    found.mirrorFrequency = readKey(keysFrom, MirrorFrequencyKeyW);
-    found.frameRateLimit = readKey(keysFrom, FrameRateLimitKeyW);
+    found.overrideKey = readKeyAsWritten(keysFrom, OverrideKeyW);
+    found.resolution = readKeyAsWritten(keysFrom, ResolutionKeyW);
+    found.mirrorFrequency = readKeyAsWritten(keysFrom, MirrorFrequencyKeyW);
+    found.frameRateLimit = readKeyAsWritten(keysFrom, FrameRateLimitKeyW);
     addNotes(found);
     return found;
 }
