@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "findings/folder_findings.h"
-#include "findings/language.h"
-#include "findings/text.h"
-#include "findings/translated_text.h"
 #include "glide2x_version.h"
+#include "sentences/folder_findings.h"
+#include "sentences/line_wrapping.h"
+#include "strings/utf.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
 
 namespace {
 

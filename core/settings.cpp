@@ -61,7 +61,7 @@ static const char* ansiPathOf(SettingsFile& file) {
     return file.ansiPath[0] != 0 ? file.ansiPath : nullptr;
 }
 
-static int32_t readKey(SettingsFile& file, const wchar_t* wideKey, const char* key, int32_t defaultValue) {
+static int32_t readIntegerKey(SettingsFile& file, const wchar_t* wideKey, const char* key, int32_t defaultValue) {
     if (file.widePath != nullptr) {
         // A reader that works may leave any error behind, never this one.
         SetLastError(ERROR_SUCCESS);
@@ -78,18 +78,19 @@ static void readSettingsFile(SettingsFile& file) {
     // From the load-time record on, so that what an earlier read left cannot
     // stand in for a key that is not read now.
     wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0, 0};
-    wrapperSettings.overrideEnabled = readKey(file, OverrideKeyW, OverrideKey, DefaultOverride) == 1 ? 1 : 0;
+    wrapperSettings.overrideEnabled = readIntegerKey(file, OverrideKeyW, OverrideKey, DefaultOverride) == 1 ? 1 : 0;
     if (wrapperSettings.overrideEnabled == 1) {
         const ResolutionSize* size =
-            acceptedResolution(readKey(file, ResolutionKeyW, ResolutionKey, DefaultResolution));
+            acceptedResolution(readIntegerKey(file, ResolutionKeyW, ResolutionKey, DefaultResolution));
         if (size == nullptr) size = acceptedResolution(DefaultResolution);
         wrapperSettings.resolutionCode = size->code;
         wrapperSettings.screenWidth = size->width;
         wrapperSettings.screenHeight = size->height;
     }
-    wrapperSettings.mirrorFrequency = readKey(file, MirrorFrequencyKeyW, MirrorFrequencyKey, DefaultMirrorFrequency);
+    wrapperSettings.mirrorFrequency = readIntegerKey(file, MirrorFrequencyKeyW, MirrorFrequencyKey,
+                                                     DefaultMirrorFrequency);
     wrapperSettings.frameRateLimit =
-        acceptedFrameRateLimit(readKey(file, FrameRateLimitKeyW, FrameRateLimitKey, DefaultFrameRateLimit));
+        acceptedFrameRateLimit(readIntegerKey(file, FrameRateLimitKeyW, FrameRateLimitKey, DefaultFrameRateLimit));
 }
 
 void readSettings() {

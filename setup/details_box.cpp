@@ -1,7 +1,8 @@
 #include "setup/details_box.h"
 
-#include "findings/text.h"
+#include "sentences/line_wrapping.h"
 #include "setup/wide_text.h"
+#include "strings/utf.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "setup/file_replace.h"
 
-#include "findings/later_windows.h"
+#include "windows_queries/later_windows.h"
 
 namespace {
 

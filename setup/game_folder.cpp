@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "findings/language.h"
-#include "findings/translated_text.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
 
 static std::wstring programFolder() {
     std::vector<wchar_t> path(32768);

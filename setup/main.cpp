@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "findings/language.h"
-#include "findings/translated_text.h"
 #include "setup/game_folder.h"
 #include "setup/settings_window.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};

@@ -1,8 +1,8 @@
 #include "setup/question_dialog.h"
 
-#include "findings/later_windows.h"
 #include "setup/resource.h"
 #include "setup/window_layout.h"
+#include "windows_queries/later_windows.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "core/settings.h"
-#include "findings/language.h"
-#include "findings/open_errors.h"
-#include "findings/translated_text.h"
 #include "setup/file_replace.h"
 #include "setup/sample_settings.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
+#include "windows_queries/open_errors.h"
 
 namespace {
 

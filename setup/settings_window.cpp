@@ -6,19 +6,19 @@
 
 #include <string>
 
-#include "findings/current_directory.h"
-#include "findings/folder_findings.h"
-#include "findings/game_file_access.h"
-#include "findings/settings_findings.h"
-#include "findings/translated_text.h"
-#include "findings/text.h"
+#include "file_reading/settings_findings.h"
 #include "platform/glide_types.h"
+#include "sentences/folder_findings.h"
 #include "setup/details_box.h"
 #include "setup/game_folder.h"
 #include "setup/question_dialog.h"
 #include "setup/resource.h"
 #include "setup/settings_save.h"
 #include "setup/window_layout.h"
+#include "strings/utf.h"
+#include "texts/translated_text.h"
+#include "windows_queries/current_directory.h"
+#include "windows_queries/game_file_access.h"
 
 const wchar_t* settingsWindowTitle() {
     static const std::wstring title = wideTranslated(IDS_SETUP_CAPTION);

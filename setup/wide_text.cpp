@@ -1,6 +1,6 @@
 #include "setup/wide_text.h"
 
-#include "findings/text.h"
+#include "strings/utf.h"
 
 std::wstring joinedLines(const std::vector<std::string>& lines) {
     std::wstring joined;

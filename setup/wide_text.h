@@ -1,5 +1,5 @@
 #pragma once
-// The findings speak UTF-8; the window speaks UTF-16 (findings/text.h
+// The findings speak UTF-8; the window speaks UTF-16 (strings/utf.h
 // converts one text).
 #include <string>
 #include <vector>

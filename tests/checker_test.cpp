@@ -13,17 +13,18 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "findings/folder_findings.h"
-#include "findings/language.h"
-#include "findings/text.h"
-#include "findings/translated_text.h"
 #include "glide2x_version.h"
+#include "sentences/folder_findings.h"
+#include "sentences/line_wrapping.h"
+#include "strings/utf.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/test_environment.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "findings/folder_findings.h"
-#include "findings/game_file_access.h"
-#include "findings/text.h"
-#include "findings/write_permission.h"
 #include "sample/import_slots.h"
+#include "sentences/folder_findings.h"
+#include "strings/utf.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/test_environment.h"
+#include "windows_queries/game_file_access.h"
+#include "windows_queries/write_permission.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "findings/tick_count_64.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/windows98_exports.h"
 #include "tests/support/windows_xp_exports.h"
+#include "windows_queries/tick_count_64.h"
 
 namespace {
 

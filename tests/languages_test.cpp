@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "findings/language.h"
-#include "findings/text.h"
-#include "findings/translated_text.h"
 #include "glide2x_version.h"
 #include "setup/resource.h"
+#include "strings/utf.h"
 #include "tests/languages_test_ids.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
+#include "texts/language.h"
+#include "texts/translated_text.h"
 
 namespace {
 

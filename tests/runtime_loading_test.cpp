@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "findings/text.h"
+#include "strings/utf.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/probe_process.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "findings/folder_findings.h"
 #include "glide2x_version.h"
+#include "sentences/folder_findings.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/test_environment.h"

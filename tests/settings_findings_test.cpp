@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "findings/settings_findings.h"
-#include "findings/text.h"
+#include "file_reading/settings_findings.h"
+#include "strings/utf.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/settings_record.h"
 #include "tests/support/test_environment.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "findings/text.h"
 #include "setup/resource.h"
+#include "strings/utf.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "findings/text.h"
 #include "setup/settings_save.h"
+#include "strings/utf.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/windows98_calls.h"

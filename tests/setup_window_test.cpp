@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "findings/text.h"
 #include "setup/resource.h"
+#include "strings/utf.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"

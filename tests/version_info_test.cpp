@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "findings/library_identity.h"
-#include "findings/runtime_version.h"
-#include "findings/version_info.h"
+#include "file_reading/library_identity.h"
+#include "file_reading/runtime_version.h"
+#include "file_reading/version_info.h"
 #include "glide2x_version.h"
 #include "tests/support/test_environment.h"
 

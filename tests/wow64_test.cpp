@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <string>
 
-#include "findings/text.h"
+#include "sentences/line_wrapping.h"
 #include "setup/resource.h"
+#include "strings/utf.h"
 #include "tests/support/checker_run.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/probe_process.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "findings/text.h"
+#include "sentences/line_wrapping.h"
+#include "strings/utf.h"
 #include "tests/support/test_environment.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <sddl.h>
 
-#include "findings/text.h"
+#include "strings/utf.h"
 #include "tests/support/test_environment.h"
 
 const wchar_t UsersReadAndExecute[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)";

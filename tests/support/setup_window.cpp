@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "findings/text.h"
 #include "setup/resource.h"
+#include "strings/utf.h"
 #include "tests/support/checker_run.h"
 
 const char SettingsFile[] = "Glide.ini";

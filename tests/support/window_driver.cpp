@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "findings/text.h"
+#include "strings/utf.h"
 #include "tests/support/test_environment.h"
 
 namespace {
