@@ -21,6 +21,7 @@
 #include "tests/support/file_permissions.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/probe_process.h"
+#include "tests/support/program_languages.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/test_environment.h"
 #include "texts/language.h"
@@ -726,24 +727,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The same folders in every language: every line fits the console, the
 // translated verdict comes right above the English one, and the English one
 // is the last line, as players quote it and scripts read it.
-struct FolderLanguage {
-    const char* name;
-    const wchar_t* tag;
-};
-
-const FolderLanguage EveryFolderLanguage[] = {
-    {"English", L"en"},
-    {"German", L"de"},
-    {"French", L"fr"},
-    {"Spanish", L"es"},
-    {"Italian", L"it"},
-    {"Polish", L"pl"},
-    {"Russian", L"ru"},
-    {"Hungarian", L"hu"},
-    {"BrazilianPortuguese", L"pt-BR"},
-    {"Pseudo", PseudoLanguageTag},
-};
-
 // A text in a language, whatever the test's own language is.
 std::string inLanguage(const wchar_t* tag, std::string (*text)()) {
     const Language& before = currentLanguage();
@@ -825,10 +808,10 @@ void expectEveryCommandWhole(const ProgramRun& run) {
     }
 }
 
-class CheckerGameFolderInLanguage : public testing::TestWithParam<std::tuple<FolderLanguage, TranslatedFolderCase>> {};
+class CheckerGameFolderInLanguage : public testing::TestWithParam<std::tuple<ProgramLanguage, TranslatedFolderCase>> {};
 
 TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) {
-    const FolderLanguage& language = std::get<0>(GetParam());
+    const ProgramLanguage& language = std::get<0>(GetParam());
     const TranslatedFolderCase& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
     enterFreshCurrentDirectory();
@@ -855,8 +838,9 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CheckerGameFolderInLanguage,
-                         testing::Combine(testing::ValuesIn(EveryFolderLanguage), testing::ValuesIn(TranslatedFolders)),
-                         [](const testing::TestParamInfo<std::tuple<FolderLanguage, TranslatedFolderCase>>& info) {
+                         testing::Combine(testing::ValuesIn(EveryProgramLanguage),
+                                          testing::ValuesIn(TranslatedFolders)),
+                         [](const testing::TestParamInfo<std::tuple<ProgramLanguage, TranslatedFolderCase>>& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 

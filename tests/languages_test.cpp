@@ -14,6 +14,7 @@
 #include "strings/utf.h"
 #include "tests/languages_test_ids.h"
 #include "tests/support/checker_run.h"
+#include "tests/support/program_languages.h"
 #include "tests/support/setup_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/window_driver.h"
@@ -208,25 +209,6 @@ TEST(Message, OfThePseudoLanguageIsLongerAndKeepsInsertsAndAccelerators) {
 
 // ---- The programs ----
 
-// Every language the programs speak, and what /lang: calls it.
-struct ProgramLanguage {
-    const char* name;
-    const wchar_t* tag;
-};
-
-const ProgramLanguage EveryLanguage[] = {
-    {"English", L"en"},
-    {"German", L"de"},
-    {"French", L"fr"},
-    {"Spanish", L"es"},
-    {"Italian", L"it"},
-    {"Polish", L"pl"},
-    {"Russian", L"ru"},
-    {"Hungarian", L"hu"},
-    {"BrazilianPortuguese", L"pt-BR"},
-    {"Pseudo", PseudoLanguageTag},
-};
-
 // The shipped checker, but for the pseudo-language, which only the tests'
 // copy carries.
 std::string checkerFor(const wchar_t* tag) {
@@ -248,7 +230,7 @@ TEST_P(CheckerLanguage, SpeaksItAndEveryLineFitsTheConsole) {
     EXPECT_EQ(lines[2], textIn(tag, IDS_CHECK_FOLDER, {folder}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CheckerLanguage, testing::ValuesIn(EveryLanguage),
+INSTANTIATE_TEST_SUITE_P(Languages, CheckerLanguage, testing::ValuesIn(EveryProgramLanguage),
                          [](const testing::TestParamInfo<ProgramLanguage>& info) {
                              return std::string(info.param.name);
                          });
