@@ -1087,6 +1087,7 @@ TEST_P(CheckerUnusableRuntimeBeside, OffersRemovingTheFolderOnlyWhereTheGameThen
 
     // The player follows the way, or would.
     removeDirectoryTree(folder + "\\Glide2x-runtime");
+    ASSERT_EQ(GetFileAttributesA((folder + "\\Glide2x-runtime").c_str()), INVALID_FILE_ATTRIBUTES);
     const ProgramRun probe = runProgram(folder + "\\glide_probe.exe", "load");
     ASSERT_FALSE(probe.hung) << probe.output;
     EXPECT_EQ(probeValue(probe, "host") == "1", c.offered) << probe.output;
