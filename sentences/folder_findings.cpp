@@ -88,10 +88,14 @@ FolderFindings findFolderFindings() {
         stages[1].obstacle.found = false;
     }
 
-    if (runtime.kind == RuntimeKind::NotThere && library != GameFolderLibrary::AnotherRuntime) {
+    if (runtime.kind == RuntimeKind::NotThere && library == GameFolderLibrary::ThisLibrary) {
         // A store's release, or a player, may have put a runtime next to the
         // game's .exe, where the release's Glide2x.dll took its place.
         found.verdict.push_back(translated(IDS_FIND_REPLACED_RUNTIME_BESIDE));
+    } else if (runtime.kind == RuntimeKind::NotThere && library == GameFolderLibrary::NotThere) {
+        // Nothing of the release is here to have replaced one, but a runtime
+        // that came with the game next to its .exe is gone all the same.
+        found.verdict.push_back(translated(IDS_FIND_GAMES_RUNTIME_NOT_HERE));
     }
     const Stage* first = nullptr;
     for (const Stage& stage : stages) {

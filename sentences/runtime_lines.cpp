@@ -90,9 +90,11 @@ void addSystemFolderLines(std::vector<std::string>& lines, const SystemFolder& f
     if (folder.isWow64) lines.push_back(translated(IDS_FIND_SYSTEM_FOLDER_WOW64_NOTE));
 }
 
-// The reasons a Glide2x.dll in one place gives for stopping the game.
+// The reasons a Glide2x.dll in one place gives for stopping the game, and
+// the advice each of them ends with, if any.
 struct PlaceReasons {
     UINT isFolder, unreadable, notPe, otherMachine, isCopy;
+    UINT advice = 0;  // 0: none
 };
 
 const PlaceReasons SystemFolderReasons = {IDS_FIND_REASON_RUNTIME_IS_FOLDER, IDS_FIND_REASON_RUNTIME_UNREADABLE,
@@ -103,8 +105,24 @@ const PlaceReasons BesideReasons = {IDS_FIND_REASON_BESIDE_IS_FOLDER, IDS_FIND_R
                                     IDS_FIND_REASON_BESIDE_NOT_PE, IDS_FIND_REASON_BESIDE_OTHER_MACHINE,
                                     IDS_FIND_REASON_BESIDE_IS_COPY};
 
+// Their advice offers the system folder's runtime only where it holds one
+// the game could use: without one, removing the folder brings the same box.
+PlaceReasons besideReasons(RuntimeKind systemKind) {
+    PlaceReasons reasons = BesideReasons;
+    reasons.advice = systemKind == RuntimeKind::Runtime ? IDS_FIND_ADVICE_FIX_BESIDE_OR_USE_SYSTEM
+                                                        : IDS_FIND_ADVICE_FIX_BESIDE_NONE_IN_SYSTEM;
+    return reasons;
+}
+
 Obstacle obstacleOf(UINT reason, const std::string& insert = std::string()) {
     return obstacleBecause([reason, &insert] { return translated(reason, {insert}); });
+}
+
+// A place's reason, its advice put in, both in the language being made.
+Obstacle placeObstacle(UINT reason, const PlaceReasons& reasons) {
+    if (reasons.advice == 0) return obstacleOf(reason);
+    const UINT advice = reasons.advice;
+    return obstacleBecause([reason, advice] { return translated(reason, {translated(advice)}); });
 }
 
 // What the Glide2x.dll at `file`, which exists, is, in lines under the
@@ -114,22 +132,22 @@ RuntimeKind describeRuntimeFile(const std::wstring& file, const PlaceReasons& re
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         lines.push_back(translated(IDS_FIND_RUNTIME_IS_FOLDER));
-        obstacle = obstacleOf(reasons.isFolder);
+        obstacle = placeObstacle(reasons.isFolder, reasons);
         return RuntimeKind::NoRuntime;
     }
     dll = readDllFile(file);
     switch (dll.kind) {
         case DllFileKind::Unreadable:
             lines.push_back(translated(IDS_FIND_RUNTIME_UNREADABLE, {std::to_string(dll.readError)}));
-            obstacle = obstacleOf(reasons.unreadable);
+            obstacle = placeObstacle(reasons.unreadable, reasons);
             return RuntimeKind::NoRuntime;
         case DllFileKind::NotPeFile:
             lines.push_back(translated(IDS_FIND_RUNTIME_NOT_PE));
-            obstacle = obstacleOf(reasons.notPe);
+            obstacle = placeObstacle(reasons.notPe, reasons);
             return RuntimeKind::NoRuntime;
         case DllFileKind::OtherMachine:
             lines.push_back(translated(IDS_FIND_RUNTIME_OTHER_MACHINE, {machineDescription(dll.machine)}));
-            obstacle = obstacleOf(reasons.otherMachine);
+            obstacle = placeObstacle(reasons.otherMachine, reasons);
             return RuntimeKind::NoRuntime;
         case DllFileKind::NotDll:
             // Windows loads a program like a DLL, without starting it: the
@@ -146,7 +164,7 @@ RuntimeKind describeRuntimeFile(const std::wstring& file, const PlaceReasons& re
     const LibraryIdentity identity = identifyLibrary(dll.version);
     if (identity.isThisLibrary) {
         lines.push_back(translated(IDS_FIND_RUNTIME_IS_COPY, {identity.how}));
-        obstacle = obstacleOf(reasons.isCopy);
+        obstacle = placeObstacle(reasons.isCopy, reasons);
         return RuntimeKind::ThisLibrary;
     }
     lines.push_back(translated(IDS_FIND_RUNTIME_NOT_COPY));
@@ -216,12 +234,12 @@ FindingsSection runtimeSection(const std::wstring& gameFolder, const RasterizerI
         runtime.file = beside;
         lines.push_back(
             translated(IDS_FIND_RUNTIME_FOLDER_LINE, {utf8(fileInFolder(gameFolder, BesideRuntimeFolderW))}));
-        runtime.kind = describeRuntimeFile(beside, BesideReasons, lines, obstacle, dll);
         std::vector<std::string> systemLines;
         Obstacle systemObstacle;
         DllFile systemDll = {DllFileKind::Unreadable, 0, 0, {}, readVersionInfo(nullptr, 0), {}, false};
         runtime.systemKind = systemFolderRuntime(systemLines, systemObstacle, runtime.systemFile, systemDll);
         runtime.systemVersion = systemDll.version;
+        runtime.kind = describeRuntimeFile(beside, besideReasons(runtime.systemKind), lines, obstacle, dll);
     } else {
         section.heading = translated(IDS_FIND_RUNTIME_HEADING);
         runtime.kind = systemFolderRuntime(lines, obstacle, runtime.file, dll);

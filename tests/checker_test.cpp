@@ -736,11 +736,19 @@ std::string inLanguage(const wchar_t* tag, std::string (*text)()) {
     return said;
 }
 
+std::string systemFolder() {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    return system;
+}
+
 // A folder, and its verdict in the language in effect.
 struct TranslatedFolderCase {
     const char* name;
     void (*prepare)();
+    const char* systemRuntime;  // for installRuntime
     std::string (*verdict)();
+    std::string (*note)();  // a line the closing lines must hold too, or null
 };
 
 std::string attachesVerdict() { return translated(IDS_FIND_ATTACH_YES); }
@@ -767,12 +775,34 @@ std::string readOnlyLogVerdict() {
                        translated(IDS_FIND_REASON_LOG_MARKED_HERE, {LogName, translated(IDS_FIND_MARK_READ_ONLY)})});
 }
 std::string besideCopyVerdict() {
-    return translated(IDS_FIND_ATTACH_NO_BOX, {"Unable to load old DLL", translated(IDS_FIND_REASON_BESIDE_IS_COPY)});
+    return translated(IDS_FIND_ATTACH_NO_BOX,
+                      {"Unable to load old DLL", translated(IDS_FIND_REASON_BESIDE_IS_COPY,
+                                                            {translated(IDS_FIND_ADVICE_FIX_BESIDE_OR_USE_SYSTEM)})});
 }
-std::string moveBesideVerdict() {
-    const std::string advice = translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE,
-                                          {translated(IDS_FIND_RUNTIME_UNVERSIONED)});
+std::string otherSystemMoveBesideVerdict(const std::string& systemRuntime) {
+    const std::string advice = translated(IDS_FIND_ADVICE_OTHER_SYSTEM_MOVE_BESIDE, {systemRuntime});
     return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_LIBRARY_OTHER_RUNTIME, {advice})});
+}
+std::string moveBesideVerdict() { return otherSystemMoveBesideVerdict(translated(IDS_FIND_RUNTIME_UNVERSIONED)); }
+std::string moveBesideNamedVerdict() {
+    return otherSystemMoveBesideVerdict("Glide for Voodoo Graphics 2.53 (3dfx Interactive, Inc.)");
+}
+// Without a Glide2x.dll anywhere, nothing of the release was extracted here.
+std::string noLibraryAnywhereVerdict() {
+    return translated(IDS_FIND_ATTACH_NO, {translated(IDS_FIND_REASON_NO_LIBRARY_ANYWHERE)});
+}
+std::string gamesRuntimeNotHereNote() { return translated(IDS_FIND_GAMES_RUNTIME_NOT_HERE); }
+std::string noRuntimeAnywhereVerdict() {
+    return translated(IDS_FIND_ATTACH_NO_BOX,
+                      {"Unable to load old DLL", translated(IDS_FIND_REASON_NO_RUNTIME_ANYWHERE, {systemFolder()})});
+}
+std::string replacedRuntimeNote() { return translated(IDS_FIND_REPLACED_RUNTIME_BESIDE); }
+// Removing Glide2x-runtime\ would bring the same box: the system folder
+// holds no runtime.
+std::string brokenBesideNoneInSystemVerdict() {
+    return translated(IDS_FIND_ATTACH_NO_BOX,
+                      {"Unable to load old DLL", translated(IDS_FIND_REASON_BESIDE_NOT_PE,
+                                                            {translated(IDS_FIND_ADVICE_FIX_BESIDE_NONE_IN_SYSTEM)})});
 }
 void libraryAndRuntimeBeside() {
     libraryAndRasterizer();
@@ -782,15 +812,24 @@ void libraryAndLibraryBeside() {
     libraryAndRasterizer();
     libraryBeside();
 }
+void libraryAndBrokenBeside() {
+    libraryAndRasterizer();
+    brokenBeside();
+}
 
 const TranslatedFolderCase TranslatedFolders[] = {
-    {"ThisLibrary", libraryAndRasterizer, attachesVerdict},
-    {"NoGlide2xDll", rasterizerOnly, noLibraryVerdict},
-    {"SixtyFourBitDll", sixtyFourBitHere, sixtyFourBitVerdict},
-    {"ReadOnlyLogAndGlideIni", readOnlyLogAndGlideIni, readOnlyLogVerdict},
-    {"ARuntimeBeside", libraryAndRuntimeBeside, attachesVerdict},
-    {"ThisLibraryBeside", libraryAndLibraryBeside, besideCopyVerdict},
-    {"AnotherRuntimeHere", modernRuntimeHere, moveBesideVerdict},
+    {"ThisLibrary", libraryAndRasterizer, "full", attachesVerdict, nullptr},
+    {"NoGlide2xDll", rasterizerOnly, "full", noLibraryVerdict, nullptr},
+    {"SixtyFourBitDll", sixtyFourBitHere, "full", sixtyFourBitVerdict, nullptr},
+    {"ReadOnlyLogAndGlideIni", readOnlyLogAndGlideIni, "full", readOnlyLogVerdict, nullptr},
+    {"ARuntimeBeside", libraryAndRuntimeBeside, "full", attachesVerdict, nullptr},
+    {"ThisLibraryBeside", libraryAndLibraryBeside, "full", besideCopyVerdict, nullptr},
+    {"AnotherRuntimeHere", modernRuntimeHere, "full", moveBesideVerdict, nullptr},
+    {"AnotherRuntimeHereANamedOneThere", modernRuntimeHere, "voodoo", moveBesideNamedVerdict, nullptr},
+    {"NoGlide2xDllNoRuntime", rasterizerOnly, "none", noLibraryAnywhereVerdict, gamesRuntimeNotHereNote},
+    {"ThisLibraryNoRuntime", libraryAndRasterizer, "none", noRuntimeAnywhereVerdict, replacedRuntimeNote},
+    {"BrokenRuntimeBesideNoneInTheSystemFolder", libraryAndBrokenBeside, "none", brokenBesideNoneInSystemVerdict,
+     nullptr},
 };
 
 // A player types what one printed line shows: every attrib command stands
@@ -813,7 +852,7 @@ class CheckerGameFolderInLanguage : public testing::TestWithParam<std::tuple<Pro
 TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) {
     const ProgramLanguage& language = std::get<0>(GetParam());
     const TranslatedFolderCase& c = std::get<1>(GetParam());
-    ASSERT_NO_FATAL_FAILURE(installRuntime("full"));
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
     enterFreshCurrentDirectory();
     ASSERT_NO_FATAL_FAILURE(c.prepare());
     const bool pseudo = lstrcmpW(language.tag, PseudoLanguageTag) == 0;
@@ -822,6 +861,7 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
                                      "/lang:" + utf8(language.tag));
     ASSERT_FALSE(run.hung);
     expectEveryLineFitsTheConsole(run);
+    expectNoLineBeginsWithPunctuation(run);
     expectEveryCommandWhole(run);
     const std::vector<std::string> lines = joinedWrappedLines(run.lines);
     ASSERT_GE(lines.size(), 2u) << run.output;
@@ -835,6 +875,10 @@ TEST_P(CheckerGameFolderInLanguage, FitsTheConsoleAndEndsWithTheEnglishVerdict) 
     // The game's folder is named in the language too.
     const std::string heading = inLanguage(language.tag, [] { return translated(IDS_FIND_GAME_FOLDER_HEADING); });
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << run.output;
+    if (c.note != nullptr) {
+        const std::string note = inLanguage(language.tag, c.note);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), note), lines.end()) << note << "\n" << run.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CheckerGameFolderInLanguage,
@@ -843,12 +887,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, CheckerGameFolderInLanguage,
                          [](const testing::TestParamInfo<std::tuple<ProgramLanguage, TranslatedFolderCase>>& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
-
-std::string systemFolder() {
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, MAX_PATH);
-    return system;
-}
 
 // What to do with another runtime's Glide2x.dll in the game's folder fits
 // what the system folder already holds: it goes into Glide2x-runtime\ here,
@@ -907,7 +945,12 @@ const char BesideHeading[] = "The Glide runtime, Glide2x.dll in Glide2x-runtime\
 const char SystemRuntimeNotUsed[] = "  The Glide2x.dll in the system folder is not used while this one is here.";
 const char BesideTail[] =
     ", and while it is there the library does not look for a runtime in the system folder; put a Glide runtime's own "
-    "Glide2x.dll there, or remove the Glide2x-runtime folder to use the system folder's runtime.";
+    "Glide2x.dll into Glide2x-runtime\\ instead, or remove the Glide2x-runtime folder to use the system folder's "
+    "runtime.";
+// Where removing the folder would bring the same box.
+const char BesideTailNoneInTheSystemFolder[] =
+    ", and while it is there the library does not look for a runtime in the system folder; the system folder holds no "
+    "runtime that the game could use either, so put a Glide runtime's own Glide2x.dll into Glide2x-runtime\\ instead.";
 
 struct BesideCase {
     const char* name;
@@ -985,6 +1028,25 @@ INSTANTIATE_TEST_SUITE_P(
                        BesideTail,
                    {BesideHeading, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
                    {}},
+        BesideCase{"ABrokenFileAndNoneInTheSystemFolder",
+                   brokenBeside,
+                   "none",
+                   1,
+                   std::string(NoRuntime) +
+                       ", because Glide2x-runtime\\Glide2x.dll in this folder is not a Windows DLL" +
+                       BesideTailNoneInTheSystemFolder,
+                   {BesideHeading, "  Glide2x.dll: there, but it is not a Windows DLL at all"},
+                   {SystemRuntimeNotUsed}},
+        BesideCase{"ThisLibraryAndACopyInTheSystemFolder",
+                   libraryBeside,
+                   "self",
+                   1,
+                   std::string(NoRuntime) +
+                       ", because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this library, not a "
+                       "Glide runtime" +
+                       BesideTailNoneInTheSystemFolder,
+                   {BesideHeading, SystemRuntimeNotUsed},
+                   {}},
         // An empty folder is no runtime: the system folder's is used.
         BesideCase{"AnEmptyFolder",
                    emptyFolderBeside,
@@ -994,6 +1056,60 @@ INSTANTIATE_TEST_SUITE_P(
                    {"The Glide runtime, Glide2x.dll in the system folder:"},
                    {BesideHeading}}),
     [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });
+
+// A Glide2x-runtime\Glide2x.dll that does not load: the way "remove the
+// Glide2x-runtime folder" is offered exactly where the game then starts, as
+// the library itself shows once the folder is gone.
+struct RemovingBesideCase {
+    const char* name;
+    void (*beside)();
+    const char* systemRuntime;  // for installRuntime
+    bool offered;
+};
+
+class CheckerUnusableRuntimeBeside : public testing::TestWithParam<RemovingBesideCase> {};
+
+const char RemoveTheFolder[] = "or remove the Glide2x-runtime folder to use the system folder's runtime.";
+const char NoneInTheSystemFolderEither[] = "the system folder holds no runtime that the game could use either";
+
+TEST_P(CheckerUnusableRuntimeBeside, OffersRemovingTheFolderOnlyWhereTheGameThenStarts) {
+    const RemovingBesideCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
+    const std::string folder = enterFreshCurrentDirectory();
+    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(utf16(folder)));
+    ASSERT_NO_FATAL_FAILURE(c.beside());
+
+    const ProgramRun run = runCheckerChangingNothing();
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_TRUE(startsWith(verdict(run), NoRuntime)) << run.output;
+    EXPECT_EQ(verdict(run).find(RemoveTheFolder) != std::string::npos, c.offered) << run.output;
+    EXPECT_EQ(verdict(run).find(NoneInTheSystemFolderEither) != std::string::npos, !c.offered) << run.output;
+
+    // The player follows the way, or would.
+    removeDirectoryTree(folder + "\\Glide2x-runtime");
+    ASSERT_EQ(GetFileAttributesA((folder + "\\Glide2x-runtime").c_str()), INVALID_FILE_ATTRIBUTES);
+    const ProgramRun probe = runProgram(folder + "\\glide_probe.exe", "load");
+    ASSERT_FALSE(probe.hung) << probe.output;
+    EXPECT_EQ(probeValue(probe, "host") == "1", c.offered) << probe.output;
+}
+
+void folderNamedLikeTheRuntimeBeside() {
+    emptyFolderBeside();
+    ASSERT_TRUE(CreateDirectoryA("Glide2x-runtime\\Glide2x.dll", nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beside, CheckerUnusableRuntimeBeside,
+    testing::Values(RemovingBesideCase{"ABrokenFileAndARuntimeThere", brokenBeside, "full", true},
+                    RemovingBesideCase{"ABrokenFileAndAnotherRuntimeThere", brokenBeside, "voodoo", true},
+                    RemovingBesideCase{"ABrokenFileAndNoneThere", brokenBeside, "none", false},
+                    RemovingBesideCase{"ABrokenFileAndACopyThere", brokenBeside, "self", false},
+                    RemovingBesideCase{"ACopyAndARuntimeThere", libraryBeside, "full", true},
+                    RemovingBesideCase{"ACopyAndNoneThere", libraryBeside, "none", false},
+                    RemovingBesideCase{"ACopyAndACopyThere", libraryBeside, "self", false},
+                    RemovingBesideCase{"AFolderAndARuntimeThere", folderNamedLikeTheRuntimeBeside, "full", true},
+                    RemovingBesideCase{"AFolderAndNoneThere", folderNamedLikeTheRuntimeBeside, "none", false}),
+    [](const testing::TestParamInfo<RemovingBesideCase>& info) { return std::string(info.param.name); });
 
 // Another runtime in this library's place, with Glide2x-runtime\ already
 // holding one: the advice fits what is there.
@@ -1268,13 +1384,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FirstBoxCase>& info) { return std::string(info.param.name); });
 
 // A runtime that was next to the game's .exe is gone once the release is
-// extracted there: when the system folder holds none, the advice says how
-// to get it back. The settings window shows the same closing lines.
+// extracted there: when no runtime is found, the advice says how to get it
+// back, and that the release replaced it only where this library is the
+// folder's Glide2x.dll. The settings window shows the same closing lines.
+enum class RuntimeNote { None, Replaced, NotHere };
+
 struct ReplacedRuntimeCase {
     const char* name;
     const char* systemRuntime;
     void (*prepare)();  // the game's folder, from empty
-    bool noted;
+    RuntimeNote note;
 };
 
 class CheckerReplacedRuntime : public testing::TestWithParam<ReplacedRuntimeCase> {};
@@ -1284,30 +1403,53 @@ const char ReplacedRuntimeNote[] =
     "replaced it: get that runtime's Glide2x.dll again and put it into a folder named Glide2x-runtime here. A store's "
     "\"verify files\" puts it back next to the game's .exe, replacing this library: then move it into Glide2x-runtime "
     "and extract this release again.";
+const char RuntimeNotHereNote[] =
+    "If the game came with a Glide runtime next to its .exe, that runtime's Glide2x.dll is no longer here: get it "
+    "again (a store's \"verify files\" puts it back next to the game's .exe), then move it into a folder named "
+    "Glide2x-runtime here before you extract the release here.";
 
-TEST_P(CheckerReplacedRuntime, IsNotedWhenTheSystemFolderHoldsNoRuntime) {
+TEST_P(CheckerReplacedRuntime, IsNotedOnlyWhereItCanBeTrue) {
     const ReplacedRuntimeCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
     enterFreshCurrentDirectory();
     ASSERT_NO_FATAL_FAILURE(c.prepare());
 
     const ProgramRun run = runCheckerChangingNothing();
-    EXPECT_EQ(hasLine(run, ReplacedRuntimeNote), c.noted) << run.output;
     const std::vector<std::string> verdict = findFolderFindings().verdict;
-    EXPECT_EQ(std::find(verdict.begin(), verdict.end(), ReplacedRuntimeNote) != verdict.end(), c.noted);
-    // Said once, before the verdict's last line.
-    EXPECT_LE(std::count(run.lines.begin(), run.lines.end(), ReplacedRuntimeNote), 1);
-    EXPECT_NE(run.lines.back(), ReplacedRuntimeNote);
+    const struct {
+        const char* line;
+        RuntimeNote note;
+    } notes[] = {{ReplacedRuntimeNote, RuntimeNote::Replaced}, {RuntimeNotHereNote, RuntimeNote::NotHere}};
+    for (const auto& note : notes) {
+        EXPECT_EQ(hasLine(run, note.line), c.note == note.note) << note.line << "\n" << run.output;
+        EXPECT_EQ(std::find(verdict.begin(), verdict.end(), note.line) != verdict.end(), c.note == note.note);
+        // Said once, before the verdict's last line.
+        EXPECT_LE(std::count(run.lines.begin(), run.lines.end(), note.line), 1);
+        EXPECT_NE(run.lines.back(), note.line);
+    }
+}
+
+void sixtyFourBitHereOnly() { writeTextFile("Glide2x.dll", sixtyFourBitDll()); }
+void gameFilesAndBrokenBeside() {
+    putGameFilesHere();
+    brokenBeside();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckerReplacedRuntime,
-    testing::Values(ReplacedRuntimeCase{"ThisLibraryHereNoRuntime", "none", putGameFilesHere, true},
-                    ReplacedRuntimeCase{"NothingHereNoRuntime", "none", rasterizerOnly, true},
-                    // Nothing was replaced: the runtime is still here.
-                    ReplacedRuntimeCase{"AnotherRuntimeHereNoRuntime", "none", modernRuntimeHere, false},
-                    ReplacedRuntimeCase{"ThisLibraryHereARuntimeThere", "full", putGameFilesHere, false},
-                    ReplacedRuntimeCase{"ThisLibraryHereACopyThere", "self", putGameFilesHere, false}),
+    testing::Values(
+        ReplacedRuntimeCase{"ThisLibraryHereNoRuntime", "none", putGameFilesHere, RuntimeNote::Replaced},
+        // Nothing of the release here to have replaced it.
+        ReplacedRuntimeCase{"NothingHereNoRuntime", "none", rasterizerOnly, RuntimeNote::NotHere},
+        ReplacedRuntimeCase{"NothingAtAllNoRuntime", "none", [] {}, RuntimeNote::NotHere},
+        ReplacedRuntimeCase{"ASixtyFourBitDllHereNoRuntime", "none", sixtyFourBitHereOnly, RuntimeNote::None},
+        // Nothing was replaced: the runtime is still here.
+        ReplacedRuntimeCase{"AnotherRuntimeHereNoRuntime", "none", modernRuntimeHere, RuntimeNote::None},
+        ReplacedRuntimeCase{"ThisLibraryHereARuntimeThere", "full", putGameFilesHere, RuntimeNote::None},
+        ReplacedRuntimeCase{"ThisLibraryHereACopyThere", "self", putGameFilesHere, RuntimeNote::None},
+        ReplacedRuntimeCase{"NothingHereARuntimeThere", "full", rasterizerOnly, RuntimeNote::None},
+        // Glide2x-runtime\ is there already; its reason says what to put in.
+        ReplacedRuntimeCase{"ThisLibraryHereABrokenOneBeside", "none", gameFilesAndBrokenBeside, RuntimeNote::None}),
     [](const testing::TestParamInfo<ReplacedRuntimeCase>& info) { return std::string(info.param.name); });
 
 // ---- Files for another processor ----

@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Glide2x.dll would attach: no: the game would show \"Unable to load old DLL\", "
                                      "because Glide2x-runtime\\Glide2x.dll in this folder is a copy of this library, "
                                      "not a Glide runtime, and while it is there the library does not look for a "
-                                     "runtime in the system folder; put a Glide runtime's own Glide2x.dll there, or "
-                                     "remove the Glide2x-runtime folder to use the system folder's runtime."}),
+                                     "runtime in the system folder; put a Glide runtime's own Glide2x.dll into "
+                                     "Glide2x-runtime\\ instead, or remove the Glide2x-runtime folder to use the "
+                                     "system folder's runtime."}),
     [](const testing::TestParamInfo<BesideWindowCase>& info) { return std::string(info.param.name); });
 
 struct OpeningCase {

@@ -1,6 +1,8 @@
 #include "tests/support/checker_run.h"
 
 #include <gtest/gtest.h>
+#include <ctype.h>
+#include <string.h>
 #include <windows.h>
 
 #include "sentences/line_wrapping.h"
@@ -46,6 +48,19 @@ void expectEveryLineFitsTheConsole(const ProgramRun& run) {
         EXPECT_TRUE(path || command || text.find(' ') == std::string::npos)
             << columnsOf(line) << " columns, more than " << ConsoleColumns << ":\n"
             << line;
+    }
+}
+
+void expectNoLineBeginsWithPunctuation(const ProgramRun& run) {
+    static const char* const marks[] = {".", ",", ":", ";", "!", "?", ")", "»", "…", "—", "–"};
+    for (const std::string& line : run.lines) {
+        const std::string text = line.substr(indentOf(line));
+        for (const char* mark : marks) {
+            const size_t length = strlen(mark);
+            if (text.compare(0, length, mark) != 0) continue;
+            const bool name = mark[0] == '.' && text.size() > 1 && isalnum(static_cast<unsigned char>(text[1]));
+            EXPECT_TRUE(name) << "a line begins with \"" << mark << "\":\n" << line << "\n" << run.output;
+        }
     }
 }
 

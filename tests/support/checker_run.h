@@ -17,6 +17,12 @@ std::vector<std::string> joinedWrappedLines(const std::vector<std::string>& prin
 // on.
 void expectEveryLineFitsTheConsole(const ProgramRun& run);
 
+// Fails the test for every printed line that begins, after its indent, with
+// a mark that belongs to the word before it (". , : ; ! ? » ) …" or a dash):
+// a space before such a mark must be a no-break one. A name that begins
+// with a full stop (".exe") is a word.
+void expectNoLineBeginsWithPunctuation(const ProgramRun& run);
+
 // Runs the build's glide2x-check.exe in the current directory, checks the
 // width of its lines, and answers the run with `lines` joined back.
 ProgramRun runCheckerInCurrentDirectory();

@@ -17,8 +17,12 @@ IDS = "#define IDS_HELLO 100\n#define IDS_FILES 101\n"
 ENGLISH = {"IDS_HELLO": "&Hello, %1, from %2.", "IDS_FILES": "%1 file|%1 files"}
 GERMAN = {"IDS_HELLO": "&Hallo aus %2, %1.", "IDS_FILES": "%1 Datei|%1 Dateien"}
 POLISH = {"IDS_HELLO": "&Witaj, %1, z %2.", "IDS_FILES": "%1 plik|%1 pliki|%1 plików"}
+# French sets a no-break space (U+00A0) before : ; ! ? » and after «.
+NBSP = "\u00a0"
+FRENCH = {"IDS_HELLO": f"&Bonjour{NBSP}! «{NBSP}%1{NBSP}», de %2{NBSP}: salut{NBSP}; ça va{NBSP}?",
+          "IDS_FILES": f"%1 fichier{NBSP}: 1|%1 fichiers{NBSP}: plusieurs"}
 LANGUAGE_LINES = {"en": "LANG_ENGLISH, SUBLANG_ENGLISH_US", "de": "LANG_GERMAN, SUBLANG_GERMAN",
-                  "pl": "LANG_POLISH, SUBLANG_DEFAULT"}
+                  "pl": "LANG_POLISH, SUBLANG_DEFAULT", "fr": "LANG_FRENCH, SUBLANG_FRENCH"}
 
 
 def rc_file(code, messages, language_line=None):
@@ -70,6 +74,12 @@ class Passing(unittest.TestCase):
         self.assertEqual(written["texts.rc"].splitlines()[-3:],
                          ['#include "en.rc"', '#include "de.rc"', '#include "pl.rc"'])
 
+    def test_french_with_no_break_spaces_and_other_languages_with_ordinary_ones_pass(self):
+        german = with_message(GERMAN, "IDS_HELLO", "&Hallo : %1 ; %2 ! « ja » ?")
+        status, errors, _ = run([("en.rc", rc_file("en", ENGLISH)), ("fr.rc", rc_file("fr", FRENCH)),
+                                 ("de.rc", rc_file("de", german))])
+        self.assertEqual((status, errors), (0, ""))
+
     def test_the_pseudo_language_is_longer_accented_and_keeps_inserts_accelerators_and_forms(self):
         status, errors, written = run([("en.rc", rc_file("en", ENGLISH))])
         self.assertEqual((status, errors), (0, ""))
@@ -113,6 +123,25 @@ FAULTS = [
      ["German (de)", "IDS_HELLO", "without a !format!"]),
     ("a_lone_backslash", [("de.rc", rc_file("de", with_message(GERMAN, "IDS_HELLO", r"C:\Spiele %1 %2")))],
      ["German (de)", "IDS_HELLO", "backslash"]),
+    # A line of the checker could begin with the mark.
+    ("a_french_ordinary_space_before_a_colon",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_HELLO", "&Bonjour %1 : de %2")))],
+     ["fr.rc", "French (fr)", "IDS_HELLO", 'an ordinary space before ":"', "U+00A0"]),
+    ("a_french_ordinary_space_before_a_semicolon",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_HELLO", f"&Bonjour %1{NBSP}: salut ; de %2")))],
+     ["French (fr)", "IDS_HELLO", 'an ordinary space before ";"']),
+    ("a_french_ordinary_space_before_a_closing_guillemet",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_HELLO", f"&Bonjour «{NBSP}%1 », de %2")))],
+     ["French (fr)", "IDS_HELLO", 'an ordinary space before "»"']),
+    ("a_french_ordinary_space_after_an_opening_guillemet",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_HELLO", f"&Bonjour « %1{NBSP}», de %2")))],
+     ["French (fr)", "IDS_HELLO", 'an ordinary space after "«"']),
+    ("a_french_ordinary_space_before_a_question_mark_in_one_form",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_FILES", f"%1 fichier{NBSP}?|%1 fichiers ?")))],
+     ["French (fr)", "IDS_FILES", 'an ordinary space before "?"']),
+    ("a_french_ordinary_space_before_an_exclamation_mark",
+     [("fr.rc", rc_file("fr", with_message(FRENCH, "IDS_HELLO", "&Bonjour %1 ! de %2")))],
+     ["French (fr)", "IDS_HELLO", 'an ordinary space before "!"']),
     ("the_wrong_language_line", [("de.rc", rc_file("de", GERMAN, language_line="LANG_FRENCH, SUBLANG_FRENCH"))],
      ["de.rc", "German (de) must say LANGUAGE LANG_GERMAN, SUBLANG_GERMAN"]),
     ("a_file_of_no_language", [("xx.rc", rc_file("de", GERMAN))], ["xx.rc", "no language is called xx"]),
