@@ -3,6 +3,13 @@
 // runtime at most that many times a second, evenly paced.
 #include "platform/glide_types.h"
 
+// The pacing's two rules, in periods (1/limit s): a swap that comes
+// FramePacingPausePeriods or more after the last swap returned ends a pause,
+// and nothing of the pause is made up; else what the game is behind is made
+// up, but no swap keeps a deadline more than FramePacingMostOwedPeriods
+// before it came.
+enum : int64_t { FramePacingPausePeriods = 8, FramePacingMostOwedPeriods = 16 };
+
 // Attach, once the runtime's entries are known and before the remap pass:
 // with the limit on and the runtime's grBufferSwap found, the library's
 // export of it jumps to pacedBufferSwap instead of the runtime. With the
