@@ -1,6 +1,6 @@
 #pragma once
 // "Frame Rate Limit": while it is on, the host's grBufferSwap reaches the
-// runtime at most that many times a second, evenly paced.
+// runtime at most that many times a second on average, evenly paced.
 #include "platform/glide_types.h"
 
 // The pacing's two rules, in periods (1/limit s): a swap that comes
