@@ -3,7 +3,8 @@
 //   glide2x_bench.exe [process-repetitions [call-repetitions]]
 //                                     the whole benchmark (tools/bench lays out
 //                                     its folders and runs it)
-//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F | --hitching N F | --busy P S
+//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F | --hitching N F
+//                     | --hitch-runs N F | --slow-stretch N | --busy P S
 //                                     one child process's run
 //
 // Run from <build>/bench/library/ (the library and the host beside it), with
@@ -285,6 +286,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 3 && strcmp(argv[1], "--hitching") == 0) {
         return runHitchingChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
+    }
+    if (argc > 3 && strcmp(argv[1], "--hitch-runs") == 0) {
+        return runHitchRunsChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
+    }
+    if (argc > 2 && strcmp(argv[1], "--slow-stretch") == 0) {
+        return runSlowStretchChild(static_cast<uint32_t>(atoi(argv[2])));
     }
     if (argc > 3 && strcmp(argv[1], "--busy") == 0) {
         return runBusyChild(static_cast<uint32_t>(strtoul(argv[2], nullptr, 10)),

@@ -47,18 +47,25 @@ int runPacingChild(uint32_t limit, uint32_t frames);
 // --hitching N F: F swaps of a host whose frames take part of a period, and
 // now and then more than two
 int runHitchingChild(uint32_t limit, uint32_t frames);
+// --hitch-runs N F: the same, with runs of hitches in place of single ones
+int runHitchRunsChild(uint32_t limit, uint32_t frames);
+// --slow-stretch N: a stretch slower than the limit, then fast frames; the
+// swaps in the periods counted after it
+int runSlowStretchChild(uint32_t limit);
 // --busy P S: keeps a core busy until stopped or process P ends; releases
 // the inherited semaphore S once it runs
 int runBusyChild(uint32_t parentId, uintptr_t started);
 
 // The frame pacing's figures at one limit, quiet or with every core busy.
 struct PacingFigures {
-    double rate;             // frames a second that reached the runtime, host flat out
-    double median, p99;      // intervals' distance from the period, us
-    double floorP99;         // the same for bare timer waits, us
-    double cpu;              // the waiting's CPU time, % of one core
-    double afterPause;       // swaps in the periods counted after a pause
-    double hitchingPercent;  // a hitching host's rate, % of the limit
+    double rate;              // frames a second that reached the runtime, host flat out
+    double median, p99;       // intervals' distance from the period, us
+    double floorP99;          // the same for bare timer waits, us
+    double cpu;               // the waiting's CPU time, % of one core
+    double afterPause;        // swaps in the periods counted after a pause
+    double hitchingPercent;   // a hitching host's rate, % of the limit
+    double hitchRunsPercent;  // the same with runs of hitches
+    double afterStretch;      // swaps in the periods counted after a slow stretch
 };
 
 enum : int { PacingLimitCount = 2 };

@@ -6,12 +6,15 @@
 
 #include "bench/bench_runs.h"
 #include "bench/bench_support.h"
+#include "intercepts/frame_pacing.h"
 
 namespace {
 // Eight and six seconds flat out; ten and four hitches of the hitching host,
-// each made up before the run ends.
+// each made up before the run ends; 12 and 24 runs of hitches, the last 26
+// frames before the run's end, which make it up.
 uint32_t flatOutFrames(uint32_t limit) { return limit == 60 ? 481 : 865; }
 uint32_t hitchingFrames(uint32_t limit) { return limit == 60 ? 401 : 577; }
+uint32_t hitchRunsFrames(uint32_t limit) { return limit == 60 ? 481 : 961; }
 
 bool runPacingChildren(const std::string& root, uint32_t limit, PacingFigures* figures, bool* highResolution) {
     const std::string exe = root + "\\library\\glide2x_bench.exe";
@@ -33,6 +36,17 @@ bool runPacingChildren(const std::string& root, uint32_t limit, PacingFigures* f
                   &output) ||
         !outputValue(output, "rate_percent", &figures->hitchingPercent)) {
         fprintf(stderr, "bench: the hitching run at %u failed:\n%s\n", limit, output.c_str());
+        return false;
+    }
+    if (!runChild(exe, "--hitch-runs " + std::to_string(limit) + " " + std::to_string(hitchRunsFrames(limit)), folder,
+                  &output) ||
+        !outputValue(output, "rate_percent", &figures->hitchRunsPercent)) {
+        fprintf(stderr, "bench: the run with runs of hitches at %u failed:\n%s\n", limit, output.c_str());
+        return false;
+    }
+    if (!runChild(exe, "--slow-stretch " + std::to_string(limit), folder, &output) ||
+        !outputValue(output, "after_stretch", &figures->afterStretch)) {
+        fprintf(stderr, "bench: the slow stretch at %u failed:\n%s\n", limit, output.c_str());
         return false;
     }
     return true;
@@ -137,15 +151,21 @@ void printPacingRows(const PacingTable& table) {
               heading, "target");
 
     // The limit's rate in every row: within 0.2 % on the machine as it is,
-    // as always, and within 1 % with every core busy.
-    bool rateOk = true, hitchingOk = true, pauseOk = true, cpuOk = true;
+    // as always, and within 1 % with every core busy. After a slow stretch,
+    // no more made up than the pacing's bound.
+    const double mostAfterStretch = 20 + FramePacingMostOwedPeriods;
+    bool rateOk = true, hitchingOk = true, runsOk = true, pauseOk = true, stretchOk = true, cpuOk = true;
     for (int i = 0; i < PacingLimitCount; ++i) {
         const double limit = table.limits[i];
         rateOk = rateOk && fabs(table.quiet[i].rate / limit - 1) <= 0.002 &&
                  fabs(table.busy[i].rate / limit - 1) <= 0.01;
         hitchingOk = hitchingOk && fabs(table.quiet[i].hitchingPercent - 100) <= 1 &&
                      fabs(table.busy[i].hitchingPercent - 100) <= 1;
+        runsOk = runsOk && fabs(table.quiet[i].hitchRunsPercent - 100) <= 1 &&
+                 fabs(table.busy[i].hitchRunsPercent - 100) <= 1;
         pauseOk = pauseOk && table.quiet[i].afterPause <= 20 && table.busy[i].afterPause <= 20;
+        stretchOk = stretchOk && table.quiet[i].afterStretch <= mostAfterStretch &&
+                    table.busy[i].afterStretch <= mostAfterStretch;
         cpuOk = cpuOk && table.quiet[i].cpu < 5;
     }
     figureRow(
@@ -168,6 +188,14 @@ void printPacingRows(const PacingTable& table) {
         table, "a hitching host: frames a second, % of the limit",
         [](const PacingFigures& f) { return f.hitchingPercent; }, 2, "100 +/-1", verdict(hitchingOk));
     printf("  (hitching: frames of 30-70 %% of a period, and of 2.5 periods once in every 40)\n");
+    figureRow(
+        table, "a host with runs of hitches: % of the limit", [](const PacingFigures& f) { return f.hitchRunsPercent; },
+        2, "100 +/-1", verdict(runsOk));
+    printf("  (runs: the same frames, and 4 in a row of 3 periods each once in every 40)\n");
+    figureRow(
+        table, "  swaps in the 20 periods after a slow stretch", [](const PacingFigures& f) { return f.afterStretch; },
+        0, "<= " + number(mostAfterStretch, 0), verdict(stretchOk));
+    printf("  (slow stretch: 100 frames of 1.5 periods, then frames of 0.3 of a period)\n");
     const std::string load = table.busyLoad.empty() ? "" : "; load average then: " + table.busyLoad;
     printf("  (busy: %u processes, one a core, started and stopped by the benchmark%s)\n", table.busyProcesses,
            load.c_str());

@@ -1,7 +1,8 @@
 // The benchmark's frame pacing runs, each a fresh process whose current
 // directory has "Frame Rate Limit" on: a host that swaps as fast as it can
-// through the library (then pauses, then swaps on), or one whose frames take
-// part of a period and now and then several, with the trivial runtime's
+// through the library (then pauses, then swaps on), one whose frames take
+// part of a period and now and then several, alone or in runs, or one slower
+// than the limit for a stretch and then fast, with the trivial runtime's
 // grBufferSwap made to note when each swap reached it. Beside them, a bare
 // timer wait's spread, the platform's own, and the busy processes that keep
 // every core at work for the busy rows.
@@ -26,6 +27,11 @@ enum : uint32_t {
     CountedAfterPause = 20,  // periods after it in which the swaps are counted
     FloorSeconds = 3,
     HitchEvery = 40,  // frames
+    HitchesInARun = 4,
+    RunStartsAt = 10,  // the frame of each 40 where a run of hitches starts
+    SlowFrames = 100,
+    FastFramesAfter = 70,  // more than the 20 periods counted after the slow stretch
+    CountedAfterStretch = 20,
 };
 int64_t arrivals[MostFrames];
 uint32_t arrivalCount = 0;
@@ -135,6 +141,13 @@ double bareTimerWaitsP99(uint32_t limit) {
 void spinUntil(int64_t ticks) {
     while (clockTicks() < ticks) __asm__ __volatile__("pause");
 }
+
+// A frame's work, the counter watched as a game computes: 30 to 70 % of a
+// period, the next of the fixed sequence.
+int64_t shareOfPeriod(int64_t period, uint32_t* random) {
+    *random = *random * 1103515245u + 12345u;
+    return period * 3 / 10 + static_cast<int64_t>((*random >> 8) % (period * 4 / 10));
+}
 }  // namespace
 
 int runPacingChild(uint32_t limit, uint32_t frames) {
@@ -178,19 +191,70 @@ int runHitchingChild(uint32_t limit, uint32_t frames) {
     RastSwapFn swap = pacedHostSwap();
     if (swap == nullptr) return 1;
 
-    // Each frame's work, the counter watched as a game computes, is 30 to
-    // 70 % of a period; a hitch in the middle of every 40 frames takes 2.5.
+    // Each frame's work is 30 to 70 % of a period; a hitch in the middle of
+    // every 40 frames takes 2.5.
     const int64_t period = ticksPerSecond() / limit;
     uint32_t random = 12345;
     for (uint32_t frame = 0; frame < frames; ++frame) {
-        random = random * 1103515245u + 12345u;
-        const int64_t share = period * 3 / 10 + static_cast<int64_t>((random >> 8) % (period * 4 / 10));
+        const int64_t share = shareOfPeriod(period, &random);
         spinUntil(clockTicks() + (frame % HitchEvery == HitchEvery / 2 ? period * 5 / 2 : share));
         swap(1);
     }
     if (arrivalCount != frames) return 1;
     printf("library=1\n");
     printf("rate_percent=%.3f\n", 100 * rateOver(arrivals, frames) / limit);
+    return 0;
+}
+
+int runHitchRunsChild(uint32_t limit, uint32_t frames) {
+    if (limit == 0 || frames < 2 || frames > MostFrames) return 2;
+    RastSwapFn swap = pacedHostSwap();
+    if (swap == nullptr) return 1;
+
+    // The same work, and once in every 40 frames four frames in a row of 3
+    // periods each: none is a pause, but together they put the host 8
+    // periods behind, and more where a busy machine holds it up too.
+    const int64_t period = ticksPerSecond() / limit;
+    uint32_t random = 12345;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const int64_t share = shareOfPeriod(period, &random);
+        const uint32_t inCycle = frame % HitchEvery;
+        const bool hitch = inCycle >= RunStartsAt && inCycle < RunStartsAt + HitchesInARun;
+        spinUntil(clockTicks() + (hitch ? 3 * period : share));
+        swap(1);
+    }
+    if (arrivalCount != frames) return 1;
+    printf("library=1\n");
+    printf("rate_percent=%.3f\n", 100 * rateOver(arrivals, frames) / limit);
+    return 0;
+}
+
+int runSlowStretchChild(uint32_t limit) {
+    if (limit == 0) return 2;
+    RastSwapFn swap = pacedHostSwap();
+    if (swap == nullptr) return 1;
+
+    // 100 frames of 1.5 periods, 50 periods behind the deadlines, then
+    // frames of 0.3 of a period: the swaps of the 20 periods after the
+    // stretch's last one (and half a period more, as the dates wobble) are
+    // 20 and what is made up of the 50.
+    const int64_t perSecond = ticksPerSecond();
+    swap(1);
+    for (uint32_t frame = 0; frame < SlowFrames; ++frame) {
+        spinUntil(clockTicks() + 3 * perSecond / (2 * limit));
+        swap(1);
+    }
+    for (uint32_t frame = 0; frame < FastFramesAfter; ++frame) {
+        spinUntil(clockTicks() + 3 * perSecond / (10 * limit));
+        swap(1);
+    }
+    if (arrivalCount != 1 + SlowFrames + FastFramesAfter) return 1;
+    const int64_t stretchEnd = arrivals[SlowFrames];
+    const int64_t countedUntil = stretchEnd + (2 * CountedAfterStretch + 1) * perSecond / (2 * limit);
+    uint32_t burst = 0;
+    for (uint32_t frame = SlowFrames + 1; frame < arrivalCount; ++frame) burst += arrivals[frame] < countedUntil;
+    printf("library=1\n");
+    printf("after_stretch=%u\n", burst);
     return 0;
 }
 

@@ -1,7 +1,14 @@
 #pragma once
 // "Frame Rate Limit": while it is on, the host's grBufferSwap reaches the
-// runtime at most that many times a second, evenly paced.
+// runtime at most that many times a second on average, evenly paced.
 #include "platform/glide_types.h"
+
+// The pacing's two rules, in periods (1/limit s): a swap that comes
+// FramePacingPausePeriods or more after the last swap returned ends a pause,
+// and nothing of the pause is made up; else what the game is behind is made
+// up, but no swap keeps a deadline more than FramePacingMostOwedPeriods
+// before it came.
+enum : int64_t { FramePacingPausePeriods = 8, FramePacingMostOwedPeriods = 16 };
 
 // Attach, once the runtime's entries are known and before the remap pass:
 // with the limit on and the runtime's grBufferSwap found, the library's
