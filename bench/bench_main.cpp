@@ -3,7 +3,7 @@
 //   glide2x_bench.exe [process-repetitions [call-repetitions]]
 //                                     the whole benchmark (tools/bench lays out
 //                                     its folders and runs it)
-//   glide2x_bench.exe --start-up | --memory | --stages | --pacing N F | --hitching N F
+//   glide2x_bench.exe --start-up | --memory | --stages | --gamma | --pacing N F | --hitching N F
 //                     | --hitch-runs N F | --slow-stretch N | --busy P S
 //                                     one child process's run
 //
@@ -112,7 +112,7 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
         return 1;
     }
 
-    enum { StartUpLibrary, StartUpDirect, MemoryLibrary, MemoryDirect, Stages };
+    enum { StartUpLibrary, StartUpDirect, MemoryLibrary, MemoryDirect, Stages, Gamma };
     std::vector<ChildKind> kinds = {
         {"start-up with the library", "--start-up", "library", "start-up-library", true, {"load_us", "unload_us"}, {}},
         {"start-up without the library",
@@ -142,6 +142,7 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
           "log_flush_us", "detach_us",          "detach_windows_us", "detach_flush_us",
           "round_trip_us"},
          {}},
+        {"gamma with Brightness on", "--gamma", "library", "gamma", true, {"direct_ns", "library_ns", "ratio"}, {}},
     };
     if (!runChildren(root, processRepetitions, &kinds)) return 1;
 
@@ -189,6 +190,18 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     row("  through the host's slot, Frame Rate Limit off", number(ns[SwapSlotCall].middle(), 2),
         times(swapRatio.middle()), number(swapRatio.spread(), 3), "1.00x +/-" + number(swapNoise, 2),
         verdict(fabs(swapRatio.middle() - 1) <= swapNoise));
+    Figures gammaRatio;
+    gammaRatio.values = costs.gammaRatio;
+    const double gammaNoise = std::max(noise, gammaRatio.spread());
+    row("grGammaCorrectionValue, direct to the runtime's address", number(ns[GammaDirectCall].middle(), 2), times(1));
+    row("  through the host's slot, Brightness off", number(ns[GammaSlotCall].middle(), 2), times(gammaRatio.middle()),
+        number(gammaRatio.spread(), 3), "1.00x +/-" + number(gammaNoise, 2),
+        verdict(fabs(gammaRatio.middle() - 1) <= gammaNoise));
+    // Another process, whose Glide.ini turns it on: the host's slot reaches
+    // the library, which scales the value and passes it on.
+    row("  direct again, in processes with Brightness=130", number(figure(kinds, Gamma, "direct_ns"), 2), times(1));
+    row("  through the host's slot and the library, Brightness=130", number(figure(kinds, Gamma, "library_ns"), 2),
+        times(figure(kinds, Gamma, "ratio")), number(kinds[Gamma].figures[2].spread(), 3));
     row("seven-word entry (grSstWinOpen), direct", number(ns[SevenWordYardstick].middle(), 2));
     const uint64_t refusedReached = costs.runtimeReadCalls[RefusedReadBack];
     const bool refusedOk = ns[RefusedReadBack].middle() < 10 && refusedReached == 0 && costs.destinationUntouched;
@@ -281,6 +294,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "--start-up") == 0) return runStartUpChild();
     if (argc > 1 && strcmp(argv[1], "--memory") == 0) return runMemoryChild();
     if (argc > 1 && strcmp(argv[1], "--stages") == 0) return runStagesChild();
+    if (argc > 1 && strcmp(argv[1], "--gamma") == 0) return runGammaChild();
     if (argc > 3 && strcmp(argv[1], "--pacing") == 0) {
         return runPacingChild(static_cast<uint32_t>(atoi(argv[2])), static_cast<uint32_t>(atoi(argv[3])));
     }

@@ -19,6 +19,8 @@ enum CallVariant : int {
     FullScreenReadBack,  // a full-screen grLfbReadRegion that passes
     SwapDirectCall,      // grBufferSwap at the runtime's own address
     SwapSlotCall,        // grBufferSwap through the host's slot, "Frame Rate Limit" off
+    GammaDirectCall,     // grGammaCorrectionValue at the runtime's own address
+    GammaSlotCall,       // grGammaCorrectionValue through the host's slot, "Brightness" off
     CallVariantCount
 };
 
@@ -26,6 +28,7 @@ struct CallCosts {
     std::vector<double> nanoseconds[CallVariantCount];  // per call, one value per repetition
     std::vector<double> ratio[CallVariantCount];        // against DirectCall of the same repetition
     std::vector<double> swapRatio;                      // SwapSlotCall against SwapDirectCall, per repetition
+    std::vector<double> gammaRatio;                     // GammaSlotCall against GammaDirectCall, per repetition
     uint32_t callsPerBatch;
     uint64_t readBackCalls[CallVariantCount];     // read-backs made, all repetitions
     uint64_t runtimeReadCalls[CallVariantCount];  // of them, how many reached the runtime
@@ -41,6 +44,9 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
 int runStartUpChild();  // --start-up: load and unload the host beside this program
 int runMemoryChild();   // --memory: private bytes around the host's load and a close
 int runStagesChild();   // --stages: the library's attach and detach, stage by stage
+// --gamma: grGammaCorrectionValue direct and through the host's slot, with
+// "Brightness" on in the current directory's Glide.ini
+int runGammaChild();
 // --pacing N F: F swaps as fast as the host can, "Frame Rate Limit" at N,
 // then a pause and more swaps, then bare timer waits a period apart
 int runPacingChild(uint32_t limit, uint32_t frames);

@@ -1,6 +1,7 @@
 // Nanoseconds per call of trivial runtime entries, directly, through the
 // library's exports and through the host's remapped slots, and of the two
 // kinds of read-back, all in one process with the variants interleaved.
+#include <stdio.h>
 #include <string.h>
 
 #include "bench/bench_runs.h"
@@ -12,10 +13,14 @@
 extern "C" {
 typedef uint32_t (*WordLoopFn)(void* const* cell, uint32_t calls, uint32_t stackShift);
 typedef uint32_t (*ReadLoopFn)(void* const* cell, uint32_t calls, const uint32_t words[7], uint32_t stackShift);
+typedef uint32_t (*FixedWordLoopFn)(void* const* cell, uint32_t calls, uint32_t word, uint32_t stackShift);
 typedef void (*JumpFn)();
 enum : uint32_t { LoopCopies = 8, JumpCopies = 16 };
 extern const WordLoopFn benchWordLoops[LoopCopies];
 extern const ReadLoopFn benchReadLoops[LoopCopies];
+extern const FixedWordLoopFn benchFixedWordLoops[LoopCopies];
+void benchRecordingGamma();
+extern volatile uint32_t benchRuntimeGammaWord;
 extern const JumpFn benchJumps[JumpCopies];
 void benchCountingReadRegion();
 extern void* volatile benchJumpTarget;
@@ -41,6 +46,10 @@ void* volatile jumpCell = nullptr;
 void* volatile exportCell = nullptr;
 void* volatile sevenWordCell = nullptr;
 void* volatile swapCell = nullptr;
+void* volatile gammaCell = nullptr;
+
+const char GammaEntry[] = "_grGammaCorrectionValue@4";
+const uint32_t GameGamma = 0x3FC00000u;  // 1.5f, the value every gamma call passes
 
 enum : uint32_t { ScreenWidth = 640, ScreenHeight = 480, PartialHeight = 64, Pattern = 0xA5A5A5A5u };
 uint32_t destination[ScreenWidth * ScreenHeight / 2];  // 2 bytes a pixel
@@ -83,6 +92,13 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
         reinterpret_cast<void*>(static_cast<uintptr_t>(*swapSlot)) != swapCell) {
         return fail(problem, "the host's grBufferSwap slot does not reach the runtime (Frame Rate Limit on?)");
     }
+    // grGammaCorrectionValue too: with "Brightness" off, the same.
+    gammaCell = procedure(runtime, GammaEntry);
+    uint32_t* gammaSlot = findImportSlot(host, "Glide2x.dll", GammaEntry);
+    if (gammaCell == nullptr || gammaSlot == nullptr ||
+        reinterpret_cast<void*>(static_cast<uintptr_t>(*gammaSlot)) != gammaCell) {
+        return fail(problem, "the host's grGammaCorrectionValue slot does not reach the runtime (Brightness on?)");
+    }
     uint32_t* readSlot = findImportSlot(host, "Glide2x.dll", "_grLfbReadRegion@28");
     sevenWordCell = procedure(runtime, "_grSstWinOpen@28");
     void* runtimeRead = procedure(runtime, "_grLfbReadRegion@28");
@@ -120,8 +136,10 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
                                   ScreenHeight,
                                   ScreenWidth * 2,
                                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(destination))};
-    const uint32_t* readWords[CallVariantCount] = {nullptr,     nullptr,     nullptr,  nullptr, nullptr,
-                                                   partialRead, partialRead, fullRead, nullptr, nullptr};
+    const uint32_t* readWords[CallVariantCount] = {nullptr,     nullptr,  nullptr, nullptr, nullptr, partialRead,
+                                                   partialRead, fullRead, nullptr, nullptr, nullptr, nullptr};
+    const bool gammaWord[CallVariantCount] = {false, false, false, false, false, false,
+                                              false, false, false, false, true,  true};
 
     costs->callsPerBatch = 50000;
     memset(costs->readBackCalls, 0, sizeof costs->readBackCalls);
@@ -144,7 +162,8 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             const_cast<void* const*>(&jumpCell),        const_cast<void* const*>(&exportCell),
             reinterpret_cast<void* const*>(entry.slot), const_cast<void* const*>(&sevenWordCell),
             reinterpret_cast<void* const*>(readSlot),   reinterpret_cast<void* const*>(readSlot),
-            const_cast<void* const*>(&swapCell),        reinterpret_cast<void* const*>(swapSlot)};
+            const_cast<void* const*>(&swapCell),        reinterpret_cast<void* const*>(swapSlot),
+            const_cast<void* const*>(&gammaCell),       reinterpret_cast<void* const*>(gammaSlot)};
 
         double nanoseconds[CallVariantCount];
         for (int step = 0; step < CallVariantCount; ++step) {
@@ -152,7 +171,9 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             const int variant = static_cast<int>((repetition + static_cast<uint32_t>(step)) % CallVariantCount);
             const uint32_t countedBefore = benchRuntimeReadCalls;
             const int64_t start = clockTicks();
-            if (readWords[variant] == nullptr) {
+            if (gammaWord[variant]) {
+                imbalance |= benchFixedWordLoops[copy](cells[variant], costs->callsPerBatch, GameGamma, stackShift);
+            } else if (readWords[variant] == nullptr) {
                 imbalance |= benchWordLoops[copy](cells[variant], costs->callsPerBatch, stackShift);
             } else {
                 imbalance |= benchReadLoops[copy](cells[variant], costs->callsPerBatch, readWords[variant], stackShift);
@@ -170,6 +191,7 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
             costs->ratio[variant].push_back(nanoseconds[variant] / nanoseconds[DirectCall]);
         }
         costs->swapRatio.push_back(nanoseconds[SwapSlotCall] / nanoseconds[SwapDirectCall]);
+        costs->gammaRatio.push_back(nanoseconds[GammaSlotCall] / nanoseconds[GammaDirectCall]);
     }
     if (imbalance != 0) return fail(problem, "a callee did not remove its arguments");
 
@@ -178,4 +200,67 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
         if (word != Pattern) costs->destinationUntouched = false;
     }
     return true;
+}
+
+int runGammaChild() {
+    LoadLibraryA("user32.dll");
+    HMODULE host = LoadLibraryA((programDirectory() + "\\rast3dfx.dll").c_str());
+    HMODULE library = GetModuleHandleA((programDirectory() + "\\Glide2x.dll").c_str());
+    HMODULE runtime = GetModuleHandleA(runtimeFilePath().c_str());
+    if (host == nullptr || library == nullptr || runtime == nullptr) {
+        printf("problem=the host is not bound to the library with the runtime loaded beside it\n");
+        return 1;
+    }
+    void* runtimeGamma = procedure(runtime, GammaEntry);
+    uint32_t* slot = findImportSlot(host, "Glide2x.dll", GammaEntry);
+    if (runtimeGamma == nullptr || slot == nullptr ||
+        reinterpret_cast<void*>(static_cast<uintptr_t>(*slot)) != procedure(library, GammaEntry)) {
+        printf("problem=the host's grGammaCorrectionValue slot does not reach the library (Brightness off?)\n");
+        return 1;
+    }
+    gammaCell = runtimeGamma;
+
+    // Interleaved as the calls in the benchmark's own process are; fewer
+    // repetitions, since every process repeats them.
+    enum : uint32_t { Repetitions = 33, Calls = 50000 };
+    std::vector<double> direct, throughLibrary, ratio;
+    uint32_t imbalance = 0;
+    for (uint32_t repetition = 0; repetition <= Repetitions; ++repetition) {
+        const uint32_t copy = repetition % LoopCopies;
+        const uint32_t stackShift = 4 * ((repetition * 37u) % 64);
+        void* const* cells[2] = {const_cast<void* const*>(&gammaCell), reinterpret_cast<void* const*>(slot)};
+        double nanoseconds[2];
+        for (uint32_t step = 0; step < 2; ++step) {
+            const uint32_t variant = (repetition + step) % 2;
+            const int64_t start = clockTicks();
+            imbalance |= benchFixedWordLoops[copy](cells[variant], Calls, GameGamma, stackShift);
+            nanoseconds[variant] = ticksToNanoseconds(clockTicks() - start) / Calls;
+        }
+        if (repetition == 0) continue;
+        direct.push_back(nanoseconds[0]);
+        throughLibrary.push_back(nanoseconds[1]);
+        ratio.push_back(nanoseconds[1] / nanoseconds[0]);
+    }
+    if (imbalance != 0) {
+        printf("problem=a callee did not remove its arguments\n");
+        return 1;
+    }
+    // Only now the runtime's entry notes what reaches it: the library must
+    // have passed on another value than the game's.
+    if (!patchJump(runtimeGamma, reinterpret_cast<const void*>(&benchRecordingGamma))) {
+        printf("problem=could not make the runtime's grGammaCorrectionValue note its value\n");
+        return 1;
+    }
+    benchFixedWordLoops[0](reinterpret_cast<void* const*>(slot), 1, GameGamma, 0);
+    float received;
+    const uint32_t word = benchRuntimeGammaWord;
+    memcpy(&received, &word, sizeof received);
+    if (word == GameGamma || word == 0) {
+        printf("problem=the runtime got the game's own gamma: Brightness did not scale it\n");
+        return 1;
+    }
+    printf("library=1\n");
+    printf("direct_ns=%.4f\nlibrary_ns=%.4f\nratio=%.4f\n", median(direct), median(throughLibrary), median(ratio));
+    printf("received=%.4f\n", static_cast<double>(received));
+    return 0;
 }

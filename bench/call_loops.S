@@ -91,6 +91,44 @@
 	.text
 .endm
 
+# uint32_t benchCallFixedWord(void* const* cell, uint32_t calls, uint32_t word,
+#                             uint32_t stackShift)
+# calls calls of a stdcall entry taking one word, each with the same word (a
+# gamma as a float: the library reads it as a number).
+.macro FIXED_WORD_LOOP offset
+	.p2align 12
+	.fill \offset, 1, 0xcc
+1:	pushl %ebp
+	pushl %ebx
+	pushl %esi
+	pushl %edi
+	movl 20(%esp), %esi
+	movl 24(%esp), %ebx
+	movl 28(%esp), %edi
+	movl 32(%esp), %ecx
+	movl %esp, %ebp
+	subl %ecx, %esp
+	pushl %ebp
+	movl %esp, %ebp
+	testl %ebx, %ebx
+	jz 3f
+2:	pushl %edi
+	call *(%esi)
+	decl %ebx
+	jnz 2b
+3:	movl %esp, %eax
+	subl %ebp, %eax
+	movl (%ebp), %esp
+	popl %edi
+	popl %esi
+	popl %ebx
+	popl %ebp
+	ret
+	.section .rdata
+	.long 1b
+	.text
+.endm
+
 # The copies' offsets in their pages: spread over the page, not aligned alike.
 	.section .rdata
 	.p2align 2
@@ -119,6 +157,20 @@ _benchReadLoops:
 	READ_LOOP 0xd34
 	READ_LOOP 0x1d8
 	READ_LOOP 0x47c
+
+	.section .rdata
+	.p2align 2
+	.globl _benchFixedWordLoops
+_benchFixedWordLoops:
+	.text
+	FIXED_WORD_LOOP 0x000
+	FIXED_WORD_LOOP 0x2a4
+	FIXED_WORD_LOOP 0x548
+	FIXED_WORD_LOOP 0x7ec
+	FIXED_WORD_LOOP 0xa90
+	FIXED_WORD_LOOP 0xd34
+	FIXED_WORD_LOOP 0x1d8
+	FIXED_WORD_LOOP 0x47c
 
 	.p2align 12
 # The yardstick of a pass-through: one indirect jump of the benchmark's own,
@@ -164,6 +216,16 @@ _benchCountingReadRegion:
 	xorl %eax, %eax
 	ret $28
 
+# What the runtime's grGammaCorrectionValue becomes once the timing is done,
+# so that the benchmark can see which value reached it.
+	.globl _benchRecordingGamma
+	.p2align 4
+_benchRecordingGamma:
+	movl 4(%esp), %eax
+	movl %eax, _benchRuntimeGammaWord
+	xorl %eax, %eax
+	ret $4
+
 	.data
 	.p2align 6
 	.globl _benchJumpTarget
@@ -172,5 +234,9 @@ _benchJumpTarget:
 	.p2align 6
 	.globl _benchRuntimeReadCalls
 _benchRuntimeReadCalls:
+	.long 0
+	.p2align 6
+	.globl _benchRuntimeGammaWord
+_benchRuntimeGammaWord:
 	.long 0
 	.p2align 6

@@ -3,6 +3,7 @@
 #include "core/log_file.h"
 #include "core/settings.h"
 #include "driver/real_driver.h"
+#include "intercepts/brightness.h"
 #include "intercepts/frame_pacing.h"
 #include "intercepts/window_close.h"
 #include "remap/host_remap.h"
@@ -28,6 +29,7 @@ bool onProcessAttach(HINSTANCE ownModule) {
         return false;
     }
     startFramePacing();
+    startBrightness();
     remapHostImports(ownModule);
     logMessage("Glide remapped\r\n");
     return true;

@@ -4,7 +4,7 @@
 
 #include "platform/paths.h"
 
-WrapperSettings wrapperSettings = {0, DefaultResolution, 0, 0, 0, 0};
+WrapperSettings wrapperSettings = {0, DefaultResolution, 0, 0, 0, 0, 0};
 
 const char SettingsFileName[] = GLIDE2X_SETTINGS_FILE_NAME;
 const char SettingsSection[] = GLIDE2X_SETTINGS_SECTION;
@@ -12,12 +12,14 @@ const char OverrideKey[] = GLIDE2X_OVERRIDE_KEY;
 const char ResolutionKey[] = GLIDE2X_RESOLUTION_KEY;
 const char MirrorFrequencyKey[] = GLIDE2X_MIRROR_FREQUENCY_KEY;
 const char FrameRateLimitKey[] = GLIDE2X_FRAME_RATE_LIMIT_KEY;
+const char BrightnessKey[] = GLIDE2X_BRIGHTNESS_KEY;
 const wchar_t SettingsFileNameW[] = L"" GLIDE2X_SETTINGS_FILE_NAME;
 const wchar_t SettingsSectionW[] = L"" GLIDE2X_SETTINGS_SECTION;
 const wchar_t OverrideKeyW[] = L"" GLIDE2X_OVERRIDE_KEY;
 const wchar_t ResolutionKeyW[] = L"" GLIDE2X_RESOLUTION_KEY;
 const wchar_t MirrorFrequencyKeyW[] = L"" GLIDE2X_MIRROR_FREQUENCY_KEY;
 const wchar_t FrameRateLimitKeyW[] = L"" GLIDE2X_FRAME_RATE_LIMIT_KEY;
+const wchar_t BrightnessKeyW[] = L"" GLIDE2X_BRIGHTNESS_KEY;
 const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
 const wchar_t* const SettingsKeysW[SettingsKeyCount] = {OverrideKeyW, ResolutionKeyW, MirrorFrequencyKeyW,
                                                         FrameRateLimitKeyW};
@@ -35,6 +37,11 @@ const ResolutionSize* acceptedResolution(int32_t code) {
 
 int32_t acceptedFrameRateLimit(int32_t value) {
     return value >= LowestFrameRateLimit && value <= HighestFrameRateLimit ? value : 0;
+}
+
+int32_t acceptedBrightness(int32_t value) {
+    if (value == UnchangedBrightness) return 0;
+    return value >= LowestBrightness && value <= HighestBrightness ? value : 0;
 }
 
 namespace {
@@ -77,7 +84,7 @@ static int32_t readIntegerKey(SettingsFile& file, const wchar_t* wideKey, const 
 static void readSettingsFile(SettingsFile& file) {
     // From the load-time record on, so that what an earlier read left cannot
     // stand in for a key that is not read now.
-    wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0, 0};
+    wrapperSettings = WrapperSettings{0, DefaultResolution, 0, 0, 0, 0, 0};
     wrapperSettings.overrideEnabled = readIntegerKey(file, OverrideKeyW, OverrideKey, DefaultOverride) == 1 ? 1 : 0;
     if (wrapperSettings.overrideEnabled == 1) {
         const ResolutionSize* size =
@@ -91,6 +98,8 @@ static void readSettingsFile(SettingsFile& file) {
                                                      DefaultMirrorFrequency);
     wrapperSettings.frameRateLimit =
         acceptedFrameRateLimit(readIntegerKey(file, FrameRateLimitKeyW, FrameRateLimitKey, DefaultFrameRateLimit));
+    wrapperSettings.brightnessPercent =
+        acceptedBrightness(readIntegerKey(file, BrightnessKeyW, BrightnessKey, DefaultBrightness));
 }
 
 void readSettings() {

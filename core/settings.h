@@ -13,6 +13,9 @@ struct WrapperSettings {
     // Zero unless given, so that a record written out field by field without
     // it has the limit off.
     int32_t frameRateLimit = 0;
+    // "Brightness": the share of the game's own gamma the runtime is given,
+    // in percent, 50 to 300 but 100; 0: off. Zero unless given, as above.
+    int32_t brightnessPercent = 0;
 };
 
 extern WrapperSettings wrapperSettings;
@@ -25,23 +28,32 @@ extern WrapperSettings wrapperSettings;
 #define GLIDE2X_RESOLUTION_KEY "Resolution"
 #define GLIDE2X_MIRROR_FREQUENCY_KEY "Mirror Frequency"
 #define GLIDE2X_FRAME_RATE_LIMIT_KEY "Frame Rate Limit"
+#define GLIDE2X_BRIGHTNESS_KEY "Brightness"
 extern const char SettingsFileName[];    // "Glide.ini"
 extern const char SettingsSection[];     // "Glide"
 extern const char OverrideKey[];         // "Varn Override"
 extern const char ResolutionKey[];       // "Resolution"
 extern const char MirrorFrequencyKey[];  // "Mirror Frequency"
 extern const char FrameRateLimitKey[];   // "Frame Rate Limit"
+extern const char BrightnessKey[];       // "Brightness"
 extern const wchar_t SettingsFileNameW[];
 extern const wchar_t SettingsSectionW[];
 extern const wchar_t OverrideKeyW[];
 extern const wchar_t ResolutionKeyW[];
 extern const wchar_t MirrorFrequencyKeyW[];
 extern const wchar_t FrameRateLimitKeyW[];
+extern const wchar_t BrightnessKeyW[];
 // Every key of the file, in the order the library reads them.
 enum : int { SettingsKeyCount = 4 };
 extern const char* const SettingsKeys[SettingsKeyCount];
 extern const wchar_t* const SettingsKeysW[SettingsKeyCount];
-enum : int32_t { DefaultOverride = 1, DefaultResolution = 12, DefaultMirrorFrequency = 1, DefaultFrameRateLimit = 0 };
+enum : int32_t {
+    DefaultOverride = 1,
+    DefaultResolution = 12,
+    DefaultMirrorFrequency = 1,
+    DefaultFrameRateLimit = 0,
+    DefaultBrightness = 0
+};
 
 // The frame rates the limit takes; any other value turns it off.
 enum : int32_t { LowestFrameRateLimit = 1, HighestFrameRateLimit = 1000 };
@@ -50,6 +62,14 @@ enum : int32_t { LowestFrameRateLimit = 1, HighestFrameRateLimit = 1000 };
 // profile reader returns it: the value when it is a rate the limit takes,
 // else 0 (off).
 int32_t acceptedFrameRateLimit(int32_t value);
+
+// The shares of the game's gamma "Brightness" takes, in percent; 100 (the
+// game's own) and any other value turn it off.
+enum : int32_t { LowestBrightness = 50, HighestBrightness = 300, UnchangedBrightness = 100 };
+
+// The share the library keeps for a value of "Brightness" as the profile
+// reader returns it: the value when it is one the setting takes, else 0 (off).
+int32_t acceptedBrightness(int32_t value);
 
 struct ResolutionSize {
     int32_t code;

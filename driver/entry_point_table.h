@@ -4,7 +4,13 @@
 // driver/entry_points.tbl; only realAddress changes, once, at attach.
 #include <stdint.h>
 
-enum class RemapClass : uint8_t { Always, Never, WhenMirrorFrequencyIsOne, WhenFrameRateLimitIsOff };
+enum class RemapClass : uint8_t {
+    Always,
+    Never,
+    WhenMirrorFrequencyIsOne,
+    WhenFrameRateLimitIsOff,
+    WhenBrightnessIsOff
+};
 
 enum class ExportKind : uint8_t {
     Pass,       // exported; one jump to the real entry

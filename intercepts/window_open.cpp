@@ -2,6 +2,7 @@
 // resolution while the override is on.
 #include "core/settings.h"
 #include "driver/entry_point_table.h"
+#include "intercepts/brightness.h"
 #include "intercepts/display_state.h"
 #include "intercepts/glide_exports.h"
 
@@ -30,5 +31,7 @@ extern "C" FxBool __stdcall grSstWinOpen(FxU32 windowHandle, GrScreenResolution_
 
     FxBool result = realOpen(windowHandle, opened, refreshRate, colorFormat, originLocation, colorBuffers, auxBuffers);
     displayState.windowOpened = 1;  // also after a failed open: it is not tried again
+    // A runtime may set a gamma of its own as it opens the window.
+    if (result != FXFALSE) giveGammaAfterOpen();
     return result;
 }

@@ -14,6 +14,8 @@ static bool isRemapped(const EntryPointRow& row) {
             return wrapperSettings.mirrorFrequency == 1;
         case RemapClass::WhenFrameRateLimitIsOff:
             return wrapperSettings.frameRateLimit == 0;
+        case RemapClass::WhenBrightnessIsOff:
+            return wrapperSettings.brightnessPercent == 0;
         case RemapClass::Never:
             return false;
     }

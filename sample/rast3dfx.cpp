@@ -35,6 +35,7 @@ GLIDE_IMPORT FxBool __stdcall grLfbReadRegion(FxU32 buffer, FxU32 x, FxU32 y, Fx
 GLIDE_IMPORT FxBool __stdcall grLfbWriteRegion(FxU32 buffer, FxU32 x, FxU32 y, FxU32 format, FxU32 width, FxU32 height,
                                                FxU32 stride, const void* source);
 GLIDE_IMPORT float __stdcall guFogTableIndexToW(int index);
+GLIDE_IMPORT void __stdcall grGammaCorrectionValue(float value);
 
 namespace {
 struct Vertex {
@@ -85,6 +86,8 @@ extern "C" __declspec(dllexport) void rastClose() { grSstWinClose(); }
 extern "C" __declspec(dllexport) void rastShutDown() { grGlideShutdown(); }
 
 extern "C" __declspec(dllexport) float rastFogW(int index) { return guFogTableIndexToW(index); }
+
+extern "C" __declspec(dllexport) void rastGamma(float value) { grGammaCorrectionValue(value); }
 
 // Imported so that the module uses the same entries a game's rasterizer would
 // when it restores its own clip and effects state, and draws its splash.

@@ -13,5 +13,6 @@ typedef int (*RastReadBackFn)(uint32_t x, uint32_t y, uint32_t width, uint32_t h
 typedef void (*RastCloseFn)();                   // grSstWinClose
 typedef void (*RastShutDownFn)();                // grGlideShutdown
 typedef float (*RastFogWFn)(int index);          // guFogTableIndexToW
+typedef void (*RastGammaFn)(float value);        // grGammaCorrectionValue
 typedef void (*RastResetStateFn)(uint32_t width, uint32_t height, const void* pixels);  // effects, clip, write
 }

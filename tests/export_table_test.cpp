@@ -20,7 +20,7 @@ std::string undecorated(const char* decoratedName) {
 }  // namespace
 
 TEST(EntryPointTable, HasTheKnownCompositionOfRows) {
-    int exported = 0, intercepted = 0, always = 0, never = 0, whenOne = 0, whenLimitOff = 0;
+    int exported = 0, intercepted = 0, always = 0, never = 0, whenOne = 0, whenLimitOff = 0, whenBrightnessOff = 0;
     std::map<uint32_t, int> rowsByArgumentBytes;
     for (const EntryPointRow& row : EntryPointTable) {
         exported += row.exported;
@@ -29,6 +29,7 @@ TEST(EntryPointTable, HasTheKnownCompositionOfRows) {
         never += row.remapClass == RemapClass::Never;
         whenOne += row.remapClass == RemapClass::WhenMirrorFrequencyIsOne;
         whenLimitOff += row.remapClass == RemapClass::WhenFrameRateLimitIsOff;
+        whenBrightnessOff += row.remapClass == RemapClass::WhenBrightnessIsOff;
         ++rowsByArgumentBytes[row.argumentBytes];
         EXPECT_EQ(std::to_string(row.argumentBytes), std::string(strchr(row.decoratedName, '@') + 1))
             << row.decoratedName;
@@ -37,10 +38,11 @@ TEST(EntryPointTable, HasTheKnownCompositionOfRows) {
     EXPECT_EQ(EntryPointCount, 132u);
     EXPECT_EQ(exported, 121);
     EXPECT_EQ(intercepted, 3);
-    EXPECT_EQ(always, 123);
+    EXPECT_EQ(always, 122);
     EXPECT_EQ(never, 7);
     EXPECT_EQ(whenOne, 1);
     EXPECT_EQ(whenLimitOff, 1);
+    EXPECT_EQ(whenBrightnessOff, 1);
     const std::map<uint32_t, int> expected = {{0, 19}, {4, 48}, {8, 23}, {12, 16}, {16, 8}, {20, 5}, {24, 4},
                                               {28, 3}, {32, 2}, {40, 1}, {48, 1},  {60, 1}, {64, 1}};
     EXPECT_EQ(rowsByArgumentBytes, expected);
@@ -58,6 +60,7 @@ TEST(EntryPointTable, RowsThatDifferFromAPlainPassThrough) {
         {ep_grBufferSwap, true, ExportKind::Pass, RemapClass::WhenFrameRateLimitIsOff},
         {ep_grClipWindow, true, ExportKind::Pass, RemapClass::Never},
         {ep_grDisableAllEffects, true, ExportKind::Pass, RemapClass::Never},
+        {ep_grGammaCorrectionValue, true, ExportKind::Pass, RemapClass::WhenBrightnessIsOff},
         {ep_grGlideInit, true, ExportKind::Pass, RemapClass::Never},
         {ep_grGlideShutdown, true, ExportKind::Pass, RemapClass::Never},
         {ep_grLfbReadRegion, true, ExportKind::Intercept, RemapClass::WhenMirrorFrequencyIsOne},

@@ -119,6 +119,51 @@ INSTANTIATE_TEST_SUITE_P(Settings, HostRemapByFrameRateLimit, testing::ValuesIn(
                              return std::string(info.param.name);
                          });
 
+struct BrightnessCase {
+    const char* name;
+    const char* iniText;  // null: no "Glide.ini" at all
+    bool on;
+};
+
+const BrightnessCase brightnessCases[] = {
+    {"AbsentIsOff", nullptr, false},
+    {"NoLine", "[Glide]\r\nMirror Frequency=1\r\n", false},
+    {"Zero", "[Glide]\r\nBrightness=0\r\n", false},
+    {"AHundred", "[Glide]\r\nBrightness=100\r\n", false},
+    {"FortyNine", "[Glide]\r\nBrightness=49\r\n", false},
+    {"ThreeHundredAndOne", "[Glide]\r\nBrightness=301\r\n", false},
+    {"Fifty", "[Glide]\r\nBrightness=50\r\n", true},
+    {"HundredAndThirty", "[Glide]\r\nBrightness=130\r\n", true},
+    {"ThreeHundred", "[Glide]\r\nBrightness=300\r\n", true},
+    {"WithTheLimitAndTheOverrideOff", "[Glide]\r\nVarn Override=0\r\nFrame Rate Limit=60\r\nBrightness=170\r\n", true},
+};
+
+class HostRemapByBrightness : public testing::TestWithParam<BrightnessCase> {};
+
+TEST_P(HostRemapByBrightness, TheGammaSlotStaysOnTheLibraryOnlyWhileBrightnessIsOn) {
+    const BrightnessCase& c = GetParam();
+    enterFreshCurrentDirectory();
+    if (c.iniText != nullptr) writeGlideIni(c.iniText);
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(currentLog(), AttachLog);
+
+    const bool limitOn = c.iniText != nullptr && strstr(c.iniText, "Frame Rate Limit=60") != nullptr;
+    const HostSlotSurvey survey = surveyHostGlideSlots(host, true, !limitOn, !c.on);
+    EXPECT_TRUE(survey.mismatches.empty()) << joined(survey.mismatches);
+    EXPECT_TRUE(survey.gammaSeen);
+    EXPECT_EQ(survey.onLibrary, 7 + (limitOn ? 1 : 0) + (c.on ? 1 : 0));
+
+    const void* gamma = valueOf(slotOf(host, ep_grGammaCorrectionValue));
+    EXPECT_EQ(gamma, c.on ? libraryExport(ep_grGammaCorrectionValue) : runtimeEntry(ep_grGammaCorrectionValue));
+    EXPECT_EQ(valueOf(slotOf(host, ep_grDrawTriangle)), runtimeEntry(ep_grDrawTriangle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HostRemapByBrightness, testing::ValuesIn(brightnessCases),
+                         [](const testing::TestParamInfo<BrightnessCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Every committed region of a module's image with its protection, so that it
 // can be given back.
 struct SavedRegion {

@@ -14,6 +14,7 @@ const char* const NeverRemapped[] = {
 };
 const char ReadBack[] = "_grLfbReadRegion@28";
 const char BufferSwap[] = "_grBufferSwap@4";
+const char GammaCorrection[] = "_grGammaCorrectionValue@4";
 
 void collect(const ImportSlot& slot, void* context) { static_cast<std::vector<ImportSlot>*>(context)->push_back(slot); }
 
@@ -41,7 +42,7 @@ bool isNeverRemapped(const std::string& decoratedName) {
     return false;
 }
 
-HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped) {
+HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped, bool gammaRemapped) {
     HostSlotSurvey survey;
     std::vector<ImportSlot> slots;
     forEachImportSlot(host, "Glide2x.dll", collect, &slots);
@@ -57,11 +58,13 @@ HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool sw
         survey.neverRemappedSeen += never;
         survey.readBackSeen |= name == ReadBack;
         survey.swapSeen |= name == BufferSwap;
+        survey.gammaSeen |= name == GammaCorrection;
 
         const void* libraryEntry = libraryExport(id);
         const void* runtime = runtimeEntry(id);
         const bool remapped = !never && (name != ReadBack || readBackRemapped) &&
-                              (name != BufferSwap || swapRemapped) && runtime != nullptr;
+                              (name != BufferSwap || swapRemapped) && (name != GammaCorrection || gammaRemapped) &&
+                              runtime != nullptr;
         const void* expected = remapped ? runtime : libraryEntry;
         const void* actual = reinterpret_cast<const void*>(static_cast<uintptr_t>(*slot.slot));
         if (libraryEntry == nullptr) survey.mismatches.push_back(name + ": the library does not export it");

@@ -14,6 +14,7 @@ struct HostSlotSurvey {
     int neverRemappedSeen = 0;  // of the seven that always stay on the library
     bool readBackSeen = false;  // the host imports grLfbReadRegion
     bool swapSeen = false;      // the host imports grBufferSwap
+    bool gammaSeen = false;     // the host imports grGammaCorrectionValue
     std::vector<std::string> mismatches;
 };
 
@@ -23,8 +24,9 @@ bool isNeverRemapped(const std::string& decoratedName);
 // Checks every Glide import slot of host: it holds the runtime's entry of the
 // same name when the entry may be remapped and the runtime has it, and the
 // library's export otherwise. readBackRemapped: "Mirror Frequency" is 1;
-// swapRemapped: "Frame Rate Limit" is off.
-HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped = true);
+// swapRemapped: "Frame Rate Limit" is off; gammaRemapped: "Brightness" is off.
+HostSlotSurvey surveyHostGlideSlots(HMODULE host, bool readBackRemapped, bool swapRemapped = true,
+                                    bool gammaRemapped = true);
 
 // The address range of a loaded module's image.
 struct ModuleRange {

@@ -2,8 +2,11 @@
 // grSstWinClose and grLfbReadRegion ("partial"): nothing is called through a
 // missing entry, an open answers failure and is tried again next time, a
 // read-back that would pass answers failure, and the clear still happens.
+// And "Brightness" in front of one that lacks only grGammaCorrectionValue
+// ("gammaless"): nothing is called in its place, and nothing fails.
 #include <gtest/gtest.h>
 
+#include "sample/import_slots.h"
 #include "tests/display_calls.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/test_environment.h"
@@ -93,3 +96,37 @@ TEST(ReadBackWithoutRuntimeEntry, AnswersFailureAndTouchesNothingWhetherRefusedO
     EXPECT_TRUE(runtimeCalls().empty());
     unloadAndExpectDetachRan(host);
 }
+
+class GammaWithoutRuntimeEntry : public testing::TestWithParam<const char*> {};
+
+TEST_P(GammaWithoutRuntimeEntry, NothingIsCalledAndOpensStillSucceed) {
+    installRuntime("gammaless");
+    enterFreshCurrentDirectory();
+    std::string ini = "[Glide]\r\nVarn Override=0\r\n";
+    if (GetParam() != nullptr) ini += std::string("Brightness=") + GetParam() + "\r\n";
+    writeGlideIni(ini);
+    HMODULE host = loadHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(runtimeEntry(ep_grGammaCorrectionValue), nullptr);
+    ASSERT_NE(runtimeEntry(ep_grSstWinOpen), nullptr);
+    const uint32_t* slot = findImportSlot(host, "Glide2x.dll",
+                                          EntryPointTable[ep_grGammaCorrectionValue].decoratedName);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(reinterpret_cast<const void*>(static_cast<uintptr_t>(*slot)), libraryExport(ep_grGammaCorrectionValue));
+
+    procAddress<RastGammaFn>(host, "rastGamma")(1.5f);
+    EXPECT_EQ(callLibraryExport(ep_grGammaCorrectionValue, {0x40000000u}), 0u);
+    EXPECT_EQ(openWindow(7), 1u);
+    closeWindow();
+    EXPECT_EQ(openWindow(7), 1u);
+    std::vector<uint32_t> entries;
+    for (const StandInCall& call : runtimeCalls()) entries.push_back(call.entry);
+    const std::vector<uint32_t> expected = {ep_grSstWinOpen, ep_grSstWinClose, ep_grSstWinOpen};
+    EXPECT_EQ(entries, expected) << "the opens and the close, and nothing for the gamma";
+    unloadAndExpectDetachRan(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Brightness, GammaWithoutRuntimeEntry, testing::Values(nullptr, "130"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param == nullptr ? "Off" : "On");
+                         });

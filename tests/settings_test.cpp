@@ -187,6 +187,24 @@ TEST(SettingsFile, EachKeyAcceptedAndNormalised) {
          {1, 8, 800, 600, 3, 60}},
         {"[Other]\r\nFrame Rate Limit=60\r\n", Defaults},
         {"[Glide]\r\n;Frame Rate Limit=60\r\n", Defaults},
+        // "Brightness": 50 to 300 % of the game's gamma but 100 (the game's
+        // own); anything else is off.
+        {"[Glide]\r\nBrightness=0\r\n", Defaults},
+        {"[Glide]\r\nBrightness=49\r\n", Defaults},
+        {"[Glide]\r\nBrightness=50\r\n", {1, 12, 1024, 768, 1, 0, 50}},
+        {"[Glide]\r\nBrightness=99\r\n", {1, 12, 1024, 768, 1, 0, 99}},
+        {"[Glide]\r\nBrightness=100\r\n", Defaults},
+        {"[Glide]\r\nBrightness=101\r\n", {1, 12, 1024, 768, 1, 0, 101}},
+        {"[Glide]\r\nBrightness=130\r\n", {1, 12, 1024, 768, 1, 0, 130}},
+        {"[Glide]\r\nBrightness=300\r\n", {1, 12, 1024, 768, 1, 0, 300}},
+        {"[Glide]\r\nBrightness=301\r\n", Defaults},
+        {"[Glide]\r\nBrightness=-130\r\n", Defaults},
+        {"[Glide]\r\nBrightness=bright\r\n", Defaults},
+        {"[Glide]\r\nBrightness=\r\n", Defaults},
+        {"[Glide]\r\nBrightness=170 %\r\n", {1, 12, 1024, 768, 1, 0, 170}},  // the reader stops at the space
+        {"[Glide]\r\nVarn Override=0\r\nFrame Rate Limit=60\r\nBrightness=170\r\n", {0, 12, 0, 0, 1, 60, 170}},
+        {"[Other]\r\nBrightness=130\r\n", Defaults},
+        {"[Glide]\r\n;Brightness=130\r\n", Defaults},
     };
     const std::string here = enterFreshCurrentDirectory();
     int index = 0;
@@ -398,7 +416,7 @@ TEST(SettingsPath, WideFormCountsCharactersNotBytes) {
 
 namespace {
 // What no read leaves, so that every field a read sets shows.
-const WrapperSettings Unread = {7, 99, 1, 2, -3, 55};
+const WrapperSettings Unread = {7, 99, 1, 2, -3, 55, 77};
 }  // namespace
 
 TEST(SettingsReader, ReadsTheFileAtTheGivenPathOnly) {
@@ -448,8 +466,8 @@ TEST(SettingsReader, NullPathReadsNoFileAndGivesTheDefaults) {
 TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
     const std::wstring here = enterFreshCurrentDirectory(L"game");
     const std::wstring first = here + L"\\first.ini";
-    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\n");
-    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3, 60};
+    writeTextFile(first, "[Glide]\r\nResolution=14\r\nMirror Frequency=3\r\nFrame Rate Limit=60\r\nBrightness=130\r\n");
+    const WrapperSettings afterFirst = {1, 14, 1600, 1200, 3, 60, 130};
     struct Case {
         const char* text;  // the second file; null: a null path
         WrapperSettings expected;
@@ -459,6 +477,7 @@ TEST(SettingsReader, ASecondReadKeepsNothingOfTheFirst) {
         {"[Glide]\r\nVarn Override=0\r\nResolution=14\r\n", {0, 12, 0, 0, 1}},
         {"[Glide]\r\nMirror Frequency=5\r\n", {1, 12, 1024, 768, 5}},  // no Resolution: the default, not 14
         {"[Glide]\r\nFrame Rate Limit=30\r\n", {1, 12, 1024, 768, 1, 30}},
+        {"[Glide]\r\nBrightness=170\r\n", {1, 12, 1024, 768, 1, 0, 170}},
         {"[Glide]\r\nResolution=10\r\n", Defaults},
         {"", Defaults},
         {nullptr, Defaults},

@@ -45,7 +45,8 @@ std::string currentLog();
 // are stand-ins ("modern" and "voodoo" with the version information of a
 // runtime for modern cards and of 3dfx's own, "vendorname" of a runtime for
 // modern cards that keeps 3dfx's company name, "lookalike" of one from a
-// company named like 3dfx), "self" a copy of this library, "none"
+// company named like 3dfx), "gammaless" the full one without
+// grGammaCorrectionValue, "self" a copy of this library, "none"
 // removes it. Only for tests that run in the variants
 // prefix, which ctest never runs two at a time.
 void installRuntime(const std::string& variant);
