@@ -651,6 +651,15 @@ void helperBeside() {
                           "Glide2x-runtime\\runtime_helper.dll", FALSE));
 }
 void emptyFolderBeside() { ASSERT_TRUE(CreateDirectoryA("Glide2x-runtime", nullptr)); }
+// A runtime in a Glide2x-runtime\ that Users may list but not look into:
+// whether its Glide2x.dll is there cannot be found out.
+void closedFolderBeside() {
+    modernBeside();
+    ASSERT_TRUE(setPermissions("Glide2x-runtime", UsersListOnly));
+    if (fileExists("Glide2x-runtime\\Glide2x.dll")) {
+        GTEST_SKIP() << "this machine lets the test look into a folder Users may only list";
+    }
+}
 
 const char RasterizerThere[] = "  rast3dfx.dll: there, the game's rasterizer";
 const char RasterizerMissing[] =
@@ -721,7 +730,17 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        Yes,
                        {"  Glide2x.dll: this library, version " GLIDE2X_VERSION_TEXT, RasterizerMissing}},
-        GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}}),
+        GameFolderCase{"NothingAtAll", nothingHere, 1, NoLibraryHere, {"  Glide2x.dll: not there", RasterizerMissing}},
+        // The game loads the system folder's runtime itself, and what
+        // Glide2x-runtime\ holds is never loaded: no box comes first.
+        GameFolderCase{"NoGlide2xDllAndACopyOfThisLibraryBeside",
+                       [] {
+                           rasterizerOnly();
+                           libraryBeside();
+                       },
+                       1,
+                       NoLibraryHere,
+                       {"  Glide2x.dll: not there", RasterizerThere}}),
     [](const testing::TestParamInfo<GameFolderCase>& info) { return std::string(info.param.name); });
 
 // The same folders in every language: every line fits the console, the
@@ -962,14 +981,24 @@ struct BesideCase {
     std::vector<std::string> notLines;  // lines it must not hold
 };
 
-class CheckerRuntimeBeside : public testing::TestWithParam<BesideCase> {};
+class CheckerRuntimeBeside : public testing::TestWithParam<BesideCase> {
+protected:
+    // A Glide2x-runtime\ closed to Users is opened up again to go.
+    void TearDown() override {
+        if (!folder.empty()) removeTreeWithPermissions(folder + L"\\Glide2x-runtime");
+    }
+    std::wstring folder;  // the game's
+};
 
 TEST_P(CheckerRuntimeBeside, NamesTheRuntimeTheGameWouldUseAndWhereItIs) {
     const BesideCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
-    const std::string folder = enterFreshCurrentDirectory();
-    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(utf16(folder)));
+    enterFreshCurrentDirectory();
+    // It may make the game's folder deeper.
     ASSERT_NO_FATAL_FAILURE(c.prepare());
+    folder = currentDirectory();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(putProbeGameIn(folder));
 
     const ProgramRun run = runCheckerChangingNothing();
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
@@ -978,7 +1007,7 @@ TEST_P(CheckerRuntimeBeside, NamesTheRuntimeTheGameWouldUseAndWhereItIs) {
     for (const std::string& line : c.notLines) EXPECT_FALSE(hasLine(run, line)) << line << "\n" << run.output;
 
     // The library beside the probe here does what the verdict says.
-    const ProgramRun probe = runProgram(folder + "\\glide_probe.exe", "load");
+    const ProgramRun probe = runProgram(folder + L"\\glide_probe.exe", "load");
     ASSERT_FALSE(probe.hung) << probe.output;
     if (c.exitCode == 0) {
         EXPECT_EQ(probeValue(probe, "host"), "1") << probe.output;
@@ -1050,6 +1079,43 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty folder is no runtime: the system folder's is used.
         BesideCase{"AnEmptyFolder",
                    emptyFolderBeside,
+                   "full",
+                   0,
+                   Yes,
+                   {"The Glide runtime, Glide2x.dll in the system folder:"},
+                   {BesideHeading}},
+        // Windows will not say whether it is there (access denied): the
+        // library tries it, and it does not load.
+        BesideCase{"AFolderTheGameMayNotLookInto",
+                   closedFolderBeside,
+                   "full",
+                   1,
+                   std::string(NoRuntime) + ", because Glide2x-runtime\\Glide2x.dll in this folder could not be read" +
+                       BesideTail,
+                   {BesideHeading, "  Glide2x.dll: there, but it could not be read (Windows error 5)",
+                    SystemRuntimeNotUsed},
+                   {}},
+        // In a game's folder of 232 characters the library's path of
+        // Glide2x-runtime\Glide2x.dll just fits; in one of 233 it does not,
+        // and the library cannot reach what is there.
+        BesideCase{"ABrokenFileInTheDeepestGameFolderItsPathFits",
+                   [] {
+                       ASSERT_NO_FATAL_FAILURE(enterFoldersUntilPathLength(232));
+                       brokenBeside();
+                   },
+                   "full",
+                   1,
+                   std::string(NoRuntime) +
+                       ", because Glide2x-runtime\\Glide2x.dll in this folder is not a Windows "
+                       "DLL" +
+                       BesideTail,
+                   {BesideHeading},
+                   {}},
+        BesideCase{"ABrokenFileInAGameFolderTooDeepForItsPath",
+                   [] {
+                       ASSERT_NO_FATAL_FAILURE(enterFoldersUntilPathLength(233));
+                       brokenBeside();
+                   },
                    "full",
                    0,
                    Yes,
@@ -1363,6 +1429,12 @@ TEST_P(CheckerFirstBox, IsTheBoxOfTheCopyInTheSystemFolder) {
         << run.output;
     // The copy shows the box the library shows in its place.
     expectLibraryAgrees(run);
+    // And the game started here, which loads that copy itself.
+    ASSERT_TRUE(CopyFileA((buildDirectory() + "\\glide_probe.exe").c_str(), "glide_probe.exe", FALSE));
+    const ProgramRun game = runProgram(currentDirectory() + L"\\glide_probe.exe", "load");
+    ASSERT_FALSE(game.hung) << game.output;
+    EXPECT_EQ(probeValue(game, "host"), "0") << game.output;
+    EXPECT_EQ(probeValue(game, "box").substr(0, 22), "Unable to load old DLL") << game.output;
 }
 
 const char CopyInTheSystemFolderOnly[] =
@@ -1373,6 +1445,8 @@ const char CopyInTheSystemFolderOnly[] =
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckerFirstBox,
     testing::Values(FirstBoxCase{"NothingElseInTheWay", [] {}, {"", CopyInTheSystemFolderOnly}},
+                    // The game never comes to what Glide2x-runtime\ holds.
+                    FirstBoxCase{"AndARuntimeBeside", modernBeside, {"", CopyInTheSystemFolderOnly}},
                     FirstBoxCase{"AndTheLogHeld",
                                  [] { logHeldByAnotherProcess(); },
                                  {"",
@@ -1843,17 +1917,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CheckerFolderName,
 
 // A folder whose path is exactly `length` characters long, made current.
 void enterFolderOfLength(size_t length) {
-    std::string folder = enterFreshCurrentDirectory();
-    ASSERT_LT(folder.size() + 2, length);
-    while (folder.size() < length) {
-        const size_t room = length - folder.size() - 1;  // after the backslash
-        // Never leave a one-character remainder that a backslash alone would eat.
-        const size_t part = room > 60 ? 40 : room;
-        folder += "\\" + std::string(part, 'd');
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
-    }
-    ASSERT_EQ(folder.size(), length);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
+    enterFreshCurrentDirectory();
+    enterFoldersUntilPathLength(length);
 }
 
 // After a folder of 249 characters "\Glide.ini" makes a path of 259, the

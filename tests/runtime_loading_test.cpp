@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "strings/utf.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/probe_process.h"
@@ -325,6 +326,9 @@ enum class Beside {
     Helper,       // the stand-in that imports runtime_helper.dll, with that DLL beside it
     BrokenFile,   // a Glide2x.dll that is no DLL
     ThisLibrary,  // a copy of this library
+    // The full stand-in, in a folder the game may list but not look into:
+    // whether a file is there cannot be found out.
+    ClosedFolder,
 };
 
 struct BesideCase {
@@ -338,6 +342,9 @@ struct BesideCase {
     // What the host's grSstWinOpen answers, and so how many calls the
     // runtime used records: "0" where it lacks that entry.
     const char* opened;
+    // The game's folder deepened with folders to a path of this many
+    // characters; 0 leaves it as gameFolder makes it.
+    size_t gameFolderLength = 0;
 };
 
 // A game's folder as a player makes it: this library, the rasterizer and a
@@ -368,16 +375,36 @@ void prepareGameFolder(const std::wstring& game, const BesideCase& c) {
         case Beside::ThisLibrary:
             ASSERT_TRUE(CopyFileW(wideOf(buildDirectory() + "\\Glide2x.dll").c_str(), runtime.c_str(), FALSE));
             break;
+        case Beside::ClosedFolder:
+            ASSERT_TRUE(CopyFileW((standIns + L"full\\Glide2x.dll").c_str(), runtime.c_str(), FALSE));
+            ASSERT_TRUE(setPermissions(folder, UsersListOnly));
+            if (fileExists(runtime))
+                GTEST_SKIP() << "this machine lets the test look into a folder Users may only list";
+            break;
     }
 }
 
-class RuntimeBesideTheLibrary : public testing::TestWithParam<BesideCase> {};
+class RuntimeBesideTheLibrary : public testing::TestWithParam<BesideCase> {
+protected:
+    // A folder that cannot be looked into is opened up again to go.
+    void TearDown() override {
+        if (!game.empty() && GetParam().beside == Beside::ClosedFolder) {
+            removeTreeWithPermissions(game + L"\\Glide2x-runtime");
+        }
+    }
+    std::wstring game;
+};
 }  // namespace
 
 TEST_P(RuntimeBesideTheLibrary, IsTheRuntimeWhereItIsAndNeverGivesWayToTheSystemFolders) {
     const BesideCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(installRuntime(c.systemRuntime));
-    const std::wstring game = enterFreshCurrentDirectory(c.gameFolder);
+    game = enterFreshCurrentDirectory(c.gameFolder);
+    if (c.gameFolderLength != 0) {
+        ASSERT_NO_FATAL_FAILURE(enterFoldersUntilPathLength(c.gameFolderLength));
+        wchar_t deeper[MAX_PATH];
+        game.assign(deeper, GetCurrentDirectoryW(MAX_PATH, deeper));
+    }
     const std::wstring name = c.gameFolder;
     if (std::any_of(name.begin(), name.end(), [](wchar_t letter) { return letter > 127; })) {
         char narrow[MAX_PATH * 4];
@@ -387,6 +414,7 @@ TEST_P(RuntimeBesideTheLibrary, IsTheRuntimeWhereItIsAndNeverGivesWayToTheSystem
         if (!usedDefault) GTEST_SKIP() << "code page " << GetACP() << " spells the folder's name";
     }
     ASSERT_NO_FATAL_FAILURE(prepareGameFolder(game, c));
+    if (IsSkipped()) return;
 
     const ProgramRun probe = runProgram(game + L"\\glide_probe.exe", "load open");
     ASSERT_FALSE(probe.hung) << "the probe hung; it printed:\n" << probe.output;
@@ -437,5 +465,16 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"ThisLibraryFailsWithoutFallingBack", L"Game", Beside::ThisLibrary, nullptr, "full", false, false,
                    ""},
         BesideCase{"ThisLibraryWithNoneInTheSystemFolder", L"Game", Beside::ThisLibrary, nullptr, "none", false, false,
-                   ""}),
+                   ""},
+        // Windows will not say whether it is there (access denied), so it may
+        // be: the library tries it, and it does not load.
+        BesideCase{"AFolderTheGameMayNotLookIntoFailsWithoutFallingBack", L"Game", Beside::ClosedFolder, nullptr,
+                   "full", false, false, ""},
+        // Past 232 characters the library's path of Glide2x-runtime\Glide2x.dll
+        // does not fit; it cannot load that runtime, so it takes the system
+        // folder's. 243 is as deep as the probe's own path fits.
+        BesideCase{"AGameFolderTooDeepForItsPathLeavesTheSystemFolders", L"Game", Beside::StandIn, "partial", "full",
+                   true, false, "1", 233},
+        BesideCase{"AGameFolderFarTooDeepForItsPathLeavesTheSystemFolders", L"Game", Beside::StandIn, "partial", "full",
+                   true, false, "1", 243}),
     [](const testing::TestParamInfo<BesideCase>& info) { return std::string(info.param.name); });

@@ -221,10 +221,18 @@ struct BesideCase {
     const char* beside;  // in Glide2x-runtime\: a stand-in, "broken", or null for no such folder
 };
 
+// The files of a stand-in: "helper" imports runtime_helper.dll, which lies
+// beside it and is found only where its own folder is searched.
+std::vector<const char*> standInFiles(const char* standIn) {
+    if (strcmp(standIn, "helper") == 0) return {"Glide2x.dll", "runtime_helper.dll"};
+    return {"Glide2x.dll"};
+}
+
 const BesideCase besideCases[] = {
     {"BeforeTheSystemFolders", "full"},
     {"NoneBesideLeavesTheSystemFolders", nullptr},
     {"ABrokenOneFailsWithoutFallingBack", "broken"},
+    {"ImportingADllOfItsOwnFolder", "helper"},
 };
 
 class RuntimeBesideOnWindows98 : public testing::TestWithParam<BesideCase> {};
@@ -242,8 +250,10 @@ TEST_P(RuntimeBesideOnWindows98, IsFoundTheAnsiWay) {
     if (c.beside != nullptr && strcmp(c.beside, "broken") == 0) {
         writeTextFile(folder + "\\Glide2x.dll", "no Windows DLL");
     } else if (c.beside != nullptr) {
-        const std::string standIn = buildDirectory() + "\\standin\\" + c.beside + "\\Glide2x.dll";
-        ASSERT_TRUE(CopyFileA(standIn.c_str(), (folder + "\\Glide2x.dll").c_str(), FALSE));
+        for (const char* file : standInFiles(c.beside)) {
+            const std::string standIn = buildDirectory() + "\\standin\\" + c.beside + "\\" + file;
+            ASSERT_TRUE(CopyFileA(standIn.c_str(), (folder + "\\" + file).c_str(), FALSE)) << standIn;
+        }
     }
 
     const ProgramRun probe = runProgram(game + "\\glide_probe.exe", "load open windows98");

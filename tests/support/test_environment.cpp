@@ -84,6 +84,24 @@ std::wstring enterFreshCurrentDirectory(const std::wstring& relativePath) {
     return directory;
 }
 
+void enterFoldersUntilPathLength(size_t length) {
+    wchar_t current[MAX_PATH];
+    const DWORD got = GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(got != 0 && got < MAX_PATH);
+    std::wstring folder(current, got);
+    ASSERT_LT(folder.size() + 2, length);
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // after the backslash
+        // Never leave a one-character remainder that a backslash alone would eat.
+        const size_t part = room > 60 ? 40 : room;
+        folder += L"\\" + std::wstring(part, L'd');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+            << "error " << GetLastError() << " at " << folder.size() << " characters";
+    }
+    ASSERT_EQ(folder.size(), length);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str())) << "error " << GetLastError();
+}
+
 void writeTextFile(const std::string& path, const std::string& text) {
     FILE* file = fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;

@@ -20,6 +20,12 @@ std::string enterFreshCurrentDirectory();
 // Wide, for folder names the ANSI code page cannot spell.
 std::wstring enterFreshCurrentDirectory(const std::wstring& relativePath);
 
+// Folders inside the current directory until its path is exactly `length`
+// characters long (more than two longer than it is); makes the innermost the
+// current directory. Wide, so that the path may be any length the library
+// meets; an ASSERT of the caller's test fails where it cannot.
+void enterFoldersUntilPathLength(size_t length);
+
 // Removes a folder and everything in it; quiet when it is not there.
 void removeDirectoryTree(const std::string& path);
 void removeDirectoryTree(const std::wstring& path);
