@@ -186,6 +186,20 @@ class PlayersReadme(unittest.TestCase):
             with self.subTest(name):
                 self.assertTrue(name in self.text, "Glide2x-README.txt does not name %s" % name)
 
+    def test_the_warnings_that_prevent_a_loss_stand_out(self):
+        # Bold is lost in plain text: the warnings are in capitals there.
+        joined = " ".join(self.text.split())
+        for warning in ['NEVER COPY THIS "Glide2x.dll" INTO THE SYSTEM FOLDER OR INTO "Glide2x-runtime"',
+                        "BEFORE you extract the zip"]:
+            with self.subTest(warning):
+                self.assertIn(warning, joined)
+
+    def test_the_title_and_the_text_speak_of_one_game(self):
+        title = self.text.split("\n", 1)[0]
+        self.assertIn("game", title)
+        self.assertNotIn("games", title)
+        self.assertIn("for one game", " ".join(self.text.split()))
+
     def test_carries_the_release_version(self):
         self.assertIn("\nVersion %d.%d.%d\n" % zip_version(), self.text)
 
