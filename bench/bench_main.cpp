@@ -174,12 +174,19 @@ int runBenchmark(uint32_t callRepetitions, uint32_t processRepetitions) {
     row("  behind one indirect jmp of the benchmark's own", number(ns[JumpYardstick].middle(), 2),
         times(ratio[JumpYardstick].middle()), number(ratio[JumpYardstick].spread(), 3));
     // The export is one indirect jmp, the yardstick's instruction: it is
-    // judged against the yardstick of the same run, since what one jmp costs
-    // is the CPU's, not the library's. Cheaper than the yardstick is no fault.
-    const double jumpNoise = std::max({noise, ratio[JumpYardstick].spread(), ratio[ExportCall].spread()});
+    // judged by its cost minus the yardstick's in each repetition, since what
+    // one jmp costs is the CPU's, not the library's, and a slow yardstick in
+    // one run must not widen the target. Cheaper than the yardstick is no fault.
     row("  through the library's pass-through export", number(ns[ExportCall].middle(), 2),
-        times(ratio[ExportCall].middle()), number(ratio[ExportCall].spread(), 3), "<= jmp +" + number(jumpNoise, 2),
-        verdict(ratio[ExportCall].middle() <= ratio[JumpYardstick].middle() + jumpNoise));
+        times(ratio[ExportCall].middle()), number(ratio[ExportCall].spread(), 3));
+    Figures exportOverJump;
+    exportOverJump.values = costs.exportOverJump;
+    // Within noise, in nanoseconds: the noise of the ratios above on a direct
+    // call, or the difference's own spread.
+    const double jumpNoise = std::max(noise * ns[DirectCall].middle(), exportOverJump.spread());
+    row("    its cost minus the jmp's, in each repetition (ns)", number(exportOverJump.middle(), 2), "",
+        number(exportOverJump.spread(), 3), "<= +" + number(jumpNoise, 2) + " ns",
+        verdict(exportOverJump.middle() <= jumpNoise));
     row("  through the host's remapped import slot", number(ns[SlotCall].middle(), 2), times(ratio[SlotCall].middle()),
         number(ratio[SlotCall].spread(), 3), "1.00x +/-" + number(noise, 2),
         verdict(fabs(ratio[SlotCall].middle() - 1) <= noise));

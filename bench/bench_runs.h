@@ -29,6 +29,7 @@ struct CallCosts {
     std::vector<double> ratio[CallVariantCount];        // against DirectCall of the same repetition
     std::vector<double> swapRatio;                      // SwapSlotCall against SwapDirectCall, per repetition
     std::vector<double> gammaRatio;                     // GammaSlotCall against GammaDirectCall, per repetition
+    std::vector<double> exportOverJump;                 // ns: ExportCall minus JumpYardstick, per repetition
     uint32_t callsPerBatch;
     uint64_t readBackCalls[CallVariantCount];     // read-backs made, all repetitions
     uint64_t runtimeReadCalls[CallVariantCount];  // of them, how many reached the runtime

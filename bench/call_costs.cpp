@@ -192,6 +192,10 @@ bool measureCallCosts(uint32_t repetitions, CallCosts* costs, std::string* probl
         }
         costs->swapRatio.push_back(nanoseconds[SwapSlotCall] / nanoseconds[SwapDirectCall]);
         costs->gammaRatio.push_back(nanoseconds[GammaSlotCall] / nanoseconds[GammaDirectCall]);
+        // The export's jump against the yardstick's, both of this repetition:
+        // what the machine's load or the yardstick's place adds to a jump
+        // moves both, and drops out of the difference.
+        costs->exportOverJump.push_back(nanoseconds[ExportCall] - nanoseconds[JumpYardstick]);
     }
     if (imbalance != 0) return fail(problem, "a callee did not remove its arguments");
 

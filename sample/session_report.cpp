@@ -34,11 +34,13 @@ void beginSessionReport(SessionReport* report, HMODULE host) {
     memset(report, 0, sizeof *report);
     StandInClient standIn;
     report->connected = connectStandIn(&standIn);
+    HMODULE runtime = nullptr;
+    loadedRuntime(&runtime);
     for (uint32_t entry = 0; entry < EntryPointCount; ++entry) {
         uint32_t* slot = findImportSlot(host, "Glide2x.dll", EntryPointTable[entry].decoratedName);
         if (slot == nullptr) continue;
         HMODULE target = moduleAt(*slot);
-        if (report->connected && target == standIn.module) {
+        if (runtime != nullptr && target == runtime) {
             report->route[entry] = SlotRoute::Runtime;
         } else {
             report->route[entry] = SlotRoute::Library;
@@ -57,9 +59,19 @@ void printSessionReport(const SessionReport& report) {
                                                          : "through Glide2x.dll (the library)");
     }
 
+    HMODULE runtime = nullptr;
+    const RuntimePlace place = loadedRuntime(&runtime);
+    const char* where = place == RuntimePlace::BesideLibrary     ? "Glide2x-runtime\\Glide2x.dll beside the library"
+                        : place == RuntimePlace::SystemDirectory ? "Glide2x.dll in the system directory"
+                                                                 : nullptr;
+    if (where == nullptr) {
+        printf("\n(no runtime is loaded)\n");
+        return;
+    }
+    printf("\n== The runtime the library loaded: %s ==\n", where);
     StandInClient standIn;
     if (!report.connected || !connectStandIn(&standIn)) {
-        printf("\n(the runtime in the system directory is not the recording stand-in)\n");
+        printf("(it is not the recording stand-in)\n");
         return;
     }
     printf("\n== What reached the real runtime, in order ==\n");

@@ -12,8 +12,9 @@
 // (every text 40 % longer) and the two longest languages at each DPI and
 // font of the players' Windows.
 //
-// These tests change the prefix's DPI, font substitutes and fonts, so they
-// have their prefix to themselves and run one at a time.
+// These tests change the prefix's DPI, font substitutes and fonts, so each
+// runs in a private copy of the prefix on a display of its own (ctest starts
+// them through tools/virtual-display private), and they run side by side.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>

@@ -167,7 +167,7 @@ TEST(Wow64, TheWindowShowsTheVirtualStoresGlideIniUnderProgramFiles) {
     EXPECT_NE(findings.find("Windows virtualizes this folder for the game"), std::string::npos) << findings;
 
     PostMessageA(dialog, WM_CLOSE, 0, 0);
-    waitForExit(program, 20000, nullptr);
+    EXPECT_TRUE(waitForExit(program, 20000, nullptr)) << "glide2x-setup.exe did not close";
     enterFreshCurrentDirectory();
     removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
@@ -225,7 +225,7 @@ TEST_P(Wow64VirtualizedSave, TheWindowSavesWhereTheGameReads) {
     EXPECT_TRUE(contains(window.text(IDC_NOTES), store + "\\Glide.ini")) << window.text(IDC_NOTES);
 
     PostMessageA(window.dialog, WM_CLOSE, 0, 0);
-    waitForExit(window.program, WindowBound, nullptr);
+    EXPECT_TRUE(waitForExit(window.program, WindowBound, nullptr)) << "glide2x-setup.exe did not close";
     enterFreshCurrentDirectory();
     removeTreeWithPermissions(folder);
     removeDirectoryTree(store);
@@ -313,8 +313,16 @@ TEST_P(Wow64StoreSave, TheWindowSavesWhereTheGameReads) {
     }
     EXPECT_EQ(contains(window.text(IDC_NOTES), "VirtualStore"), c.savedInVirtualStore) << window.text(IDC_NOTES);
 
+    // A refused save leaves the change unsaved: closing asks about it, and
+    // the window closes only once that is answered.
     PostMessageA(window.dialog, WM_CLOSE, 0, 0);
-    waitForExit(window.program, WindowBound, nullptr);
+    if (c.refusal != nullptr) {
+        const ShownBox question = waitForMessageBox(window.program.processId, window.dialog, WindowBound);
+        ASSERT_NE(question.window, nullptr) << "closing with the change unsaved asked nothing";
+        EXPECT_EQ(question.text, "Save changes to Glide.ini?");
+        answerMessageBox(question, IDNO);
+    }
+    EXPECT_TRUE(waitForExit(window.program, WindowBound, nullptr)) << "glide2x-setup.exe did not close";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,15 +23,21 @@ class Conversion(unittest.TestCase):
         ("headings are underlined",
          "# Title\n\n## Installing it\n\n### On Wine\n\nText.",
          "Title\n=====\n\n\nInstalling it\n-------------\n\nOn Wine\n~~~~~~~\n\nText."),
-        ("marks are dropped",
+        ("marks are dropped, bold is in capitals but its code keeps its letters",
          "Put **this `Glide2x.dll`** in the *game's* folder.",
-         "Put this Glide2x.dll in the game's folder."),
+         'Put THIS "Glide2x.dll" in the game\'s folder.'),
+        ("a bold warning stands out in capitals",
+         "1. Extract it. **Never copy this `Glide2x.dll` into the system folder**: it would take the place.",
+         '  1. Extract it. NEVER COPY THIS "Glide2x.dll" INTO THE SYSTEM FOLDER: it\n'
+         "     would take the place."),
         ("escapes lose their backslash, other backslashes stay",
          r"Not \*bold\*, not \_under\_, \[not a link\], C:\Windows and `C:\Program Files\x`.",
          r'Not *bold*, not _under_, [not a link], C:\Windows and "C:\Program Files\x".'),
-        ("code of several words is quoted, unless it is all of the text",
-         "Only `Glide remapped` and `Glide.ini`.\n\n- `Varn Override`",
-         'Only "Glide remapped" and Glide.ini.\n\n  - Varn Override'),
+        ("code is quoted alike with a space or without, unless it is all of the text",
+         "Only `Glide remapped` and `Glide.ini`.\n\n- `Varn Override`\n- `Glide.ini`",
+         'Only "Glide remapped" and "Glide.ini".\n\n  - Varn Override\n  - Glide.ini'),
+        ("code that holds quotes of its own is not quoted again",
+         'Run `glide2x-setup.exe "D:\\Games"` there.', 'Run glide2x-setup.exe "D:\\Games" there.'),
         ("underscores inside words are letters",
          "Run glide_game.exe.", "Run glide_game.exe."),
         ("links keep their text, and a web address",
@@ -57,7 +63,7 @@ class Conversion(unittest.TestCase):
         ("numbered items with a nested list and a second paragraph",
          "1. First:\n   - on 32-bit Windows: `C:\\Windows\\System32`\n   - on 64-bit\n\n   More.\n"
          "2. Second.",
-         "  1. First:\n     - on 32-bit Windows: C:\\Windows\\System32\n     - on 64-bit\n\n"
+         "  1. First:\n     - on 32-bit Windows: \"C:\\Windows\\System32\"\n     - on 64-bit\n\n"
          "     More.\n\n  2. Second."),
         # A blank line inside an item makes the whole list loose.
         ("a list whose items are apart is apart everywhere",
@@ -97,7 +103,7 @@ class Conversion(unittest.TestCase):
         ("Markdown's other ways to write the same marks",
          "Title\n=====\n\nPart\n----\n\nAn _emphasis_, __bold__, <https://www.winehq.org>, [the guide][g].\n\n"
          "[g]: https://example.org/guide\n\n```ini extra words\n[Glide]\n```",
-         "Title\n=====\n\n\nPart\n----\n\nAn emphasis, bold, https://www.winehq.org, the guide\n"
+         "Title\n=====\n\n\nPart\n----\n\nAn emphasis, BOLD, https://www.winehq.org, the guide\n"
          "(https://example.org/guide).\n\n    [Glide]"),
         ("a list right under its text stays with it",
          "Text:\n- a\n- b", "Text:\n  - a\n  - b"),
@@ -105,7 +111,7 @@ class Conversion(unittest.TestCase):
          "# Glide2x.dll\n\nText.", "Glide2x.dll\n===========\n\nVersion 1.2.3\n\nText."),
         ("the release's zip is named as the version's file, other marks stay",
          "The zip, `Glide2x-<version>.zip`, and a line like `Runtime: <product> <version>`.",
-         'The zip, Glide2x-1.2.3.zip, and a line like "Runtime: <product> <version>".'),
+         'The zip, "Glide2x-1.2.3.zip", and a line like\n"Runtime: <product> <version>".'),
     ]
     # The cases converted with a version, as the build converts README.md.
     VERSIONED = {"the version follows the title",
@@ -118,7 +124,7 @@ class Conversion(unittest.TestCase):
                 self.assertEqual(text_of(markdown, version), expected)
 
     def test_without_a_version_the_zip_keeps_its_mark(self):
-        self.assertEqual(text_of("Get `Glide2x-<version>.zip`."), "Get Glide2x-<version>.zip.")
+        self.assertEqual(text_of("Get `Glide2x-<version>.zip`."), 'Get "Glide2x-<version>.zip".')
 
     def test_players_part_ends_before_the_developers_heading(self):
         markdown = "# Players\n\nFor players.\n\n---\n\n# For developers\n\nBuild it.\n"

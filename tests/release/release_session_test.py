@@ -1,6 +1,7 @@
 """The release as a player installs it: the zip extracted into a game's
 folder, the sample game and its rasterizer beside it, started from there
-under Wine with the recording stand-in runtime in the system folder."""
+under Wine with the recording stand-in runtime in the system folder, or in
+the game folder's Glide2x-runtime folder."""
 import os
 import shutil
 import subprocess
@@ -18,9 +19,10 @@ BOTH_LINES = b"Glide remapped\r\nGlide unmapped\r\n"
 BOUND_SECONDS = 90
 
 
-def game_folder(name):
+def game_folder(name, runtime_beside=False):
     """A fresh game's folder holding the extracted release, the sample game,
-    its rasterizer and the probe host, and nothing of the build besides."""
+    its rasterizer and the probe host, and nothing of the build besides; with
+    runtime_beside, the recording stand-in in its Glide2x-runtime folder too."""
     folder = os.path.join(BUILD_DIRECTORY, "scratch", "release." + name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -28,6 +30,10 @@ def game_folder(name):
         archive.extractall(folder)
     for program in ("glide_game.exe", "rast3dfx.dll", "glide_probe.exe"):
         shutil.copyfile(os.path.join(BUILD_DIRECTORY, program), os.path.join(folder, program))
+    if runtime_beside:
+        os.makedirs(os.path.join(folder, "Glide2x-runtime"))
+        shutil.copyfile(os.path.join(BUILD_DIRECTORY, "standin", "full", "Glide2x.dll"),
+                        os.path.join(folder, "Glide2x-runtime", "Glide2x.dll"))
     return folder
 
 
@@ -70,6 +76,33 @@ class ExtractedRelease(unittest.TestCase):
         self.assertEqual(len(made), 1, made)
         self.assertTrue(made[0].endswith("<- made by the library"), made)
         self.assertEqual(log_of(folder), BOTH_LINES)
+
+    def test_the_report_names_the_runtime_the_library_loaded(self):
+        # The system folder of this prefix holds the same recording stand-in:
+        # only the report's own reading tells which of the two was loaded.
+        cases = [("system", False, "== The runtime the library loaded: Glide2x.dll in the system directory =="),
+                 ("beside", True, "== The runtime the library loaded: Glide2x-runtime\\Glide2x.dll beside the library ==")]
+        straight_counts = {}
+        for name, beside, named in cases:
+            with self.subTest(name):
+                folder = game_folder("report-" + name, runtime_beside=beside)
+                status, lines = run_in(folder, "glide_game.exe", "--report")
+                self.assertEqual(status, 0, lines)
+                self.assertIn(named, lines)
+                self.assertNotIn("(it is not the recording stand-in)", lines)
+                self.assertIn("== What reached the real runtime, in order ==", lines)
+                slots = [line for line in lines if line.endswith(("straight to the runtime",
+                                                                  "through Glide2x.dll (the library)"))]
+                straight = [line for line in slots if line.endswith("straight to the runtime")]
+                # The kept entries go through the library, every other slot
+                # straight to the runtime that was loaded.
+                self.assertGreater(len(straight), len(slots) // 2, slots)
+                self.assertIn("  grGlideInit            through Glide2x.dll (the library)", slots)
+                calls = [line for line in lines if "<- rast3dfx.dll, straight" in line]
+                self.assertTrue(calls, "no call went straight to the runtime")
+                straight_counts[name] = len(straight)
+                self.assertEqual(log_of(folder), BOTH_LINES)
+        self.assertEqual(straight_counts.get("system"), straight_counts.get("beside"))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """The release zip the build leaves in dist/: what it holds, that it holds the
-build's own bytes, the players' README.txt, the version in its name, and that
+build's own bytes, the players' Glide2x-README.txt, the version in its name,
+that extracting it replaces none of a player's or a game's files, and that
 packing the same files again gives the same bytes."""
 import os
 import re
@@ -17,7 +18,9 @@ BUILD_DIRECTORY = os.environ["GLIDE2X_BUILD_DIR"]
 RELEASE_ZIP = os.environ["GLIDE2X_RELEASE_ZIP"]
 PACK_RELEASE = os.path.join(SOURCE_DIRECTORY, "tools", "pack-release")
 PROGRAMS = ["Glide2x.dll", "glide2x-setup.exe", "glide2x-check.exe"]
-CONTENTS = ["Glide2x.dll", "Glide.ini", "glide2x-setup.exe", "glide2x-check.exe", "README.txt"]
+CONTENTS = ["Glide2x.dll", "Glide2x-sample.ini", "glide2x-setup.exe", "glide2x-check.exe", "Glide2x-README.txt"]
+# What releases before this one held, in their order.
+OLDER_CONTENTS = ["Glide2x.dll", "Glide.ini", "glide2x-setup.exe", "glide2x-check.exe", "README.txt"]
 
 readme_to_text = load_tool("readme-to-text")
 
@@ -135,9 +138,9 @@ class Contents(unittest.TestCase):
                 self.assertGreater(len(built), 1024)
                 self.assertEqual(entry(program), built)
 
-    def test_glide_ini_is_the_commented_sample_with_windows_line_endings(self):
+    def test_the_sample_is_the_commented_glide_ini_with_windows_line_endings(self):
         sample = read_file(os.path.join(SOURCE_DIRECTORY, "Glide.ini"))
-        shipped = entry("Glide.ini")
+        shipped = entry("Glide2x-sample.ini")
         self.assertEqual(shipped.replace(b"\r\n", b"\n"), sample.replace(b"\r\n", b"\n"))
         self.assertEqual(shipped.count(b"\n"), shipped.count(b"\r\n"))
         self.assertTrue(shipped.endswith(b"\r\n"))
@@ -147,12 +150,12 @@ class Contents(unittest.TestCase):
     def test_readme_is_the_players_part_of_readme_md(self):
         with open(os.path.join(SOURCE_DIRECTORY, "README.md"), encoding="utf-8") as source:
             lines = readme_to_text.convert(source.read(), "%d.%d.%d" % zip_version())
-        self.assertEqual(entry("README.txt").decode("ascii"), "".join(line + "\r\n" for line in lines))
+        self.assertEqual(entry("Glide2x-README.txt").decode("ascii"), "".join(line + "\r\n" for line in lines))
 
 
 class PlayersReadme(unittest.TestCase):
     def setUp(self):
-        self.readme = entry("README.txt")
+        self.readme = entry("Glide2x-README.txt")
         self.text = self.readme.decode("ascii").replace("\r\n", "\n")
 
     def test_every_line_ends_with_windows_line_endings(self):
@@ -181,7 +184,21 @@ class PlayersReadme(unittest.TestCase):
                      "Glide2xLog.txt", '"Unable to load old DLL"', '"Unable to open logging output file"',
                      "Glide remapped", "Glide unmapped", "Wine", "Uninstalling"]:
             with self.subTest(name):
-                self.assertTrue(name in self.text, "README.txt does not name %s" % name)
+                self.assertTrue(name in self.text, "Glide2x-README.txt does not name %s" % name)
+
+    def test_the_warnings_that_prevent_a_loss_stand_out(self):
+        # Bold is lost in plain text: the warnings are in capitals there.
+        joined = " ".join(self.text.split())
+        for warning in ['NEVER COPY THIS "Glide2x.dll" INTO THE SYSTEM FOLDER OR INTO "Glide2x-runtime"',
+                        "BEFORE you extract the zip"]:
+            with self.subTest(warning):
+                self.assertIn(warning, joined)
+
+    def test_the_title_and_the_text_speak_of_one_game(self):
+        title = self.text.split("\n", 1)[0]
+        self.assertIn("game", title)
+        self.assertNotIn("games", title)
+        self.assertIn("for one game", " ".join(self.text.split()))
 
     def test_carries_the_release_version(self):
         self.assertIn("\nVersion %d.%d.%d\n" % zip_version(), self.text)
@@ -189,6 +206,98 @@ class PlayersReadme(unittest.TestCase):
     def test_names_the_zip_it_came_in(self):
         self.assertIn(os.path.basename(RELEASE_ZIP), self.text)
         self.assertNotIn("Glide2x-<version>.zip", self.text)
+
+
+def extract_as_windows_does(archive_path, folder):
+    """Extracts every entry into folder, replacing the file whose name
+    matches the entry's without regard to case, as Windows' "Extract all"
+    does: a zip's README.txt lands on a game's readme.txt."""
+    with zipfile.ZipFile(archive_path) as archive:
+        for name in archive.namelist():
+            existing = [present for present in os.listdir(folder) if present.lower() == name.lower()]
+            with open(os.path.join(folder, existing[0] if existing else name), "wb") as file:
+                file.write(archive.read(name))
+
+
+def folder_bytes(folder):
+    return {name: read_file(os.path.join(folder, name)) for name in sorted(os.listdir(folder))}
+
+
+# What an upgrade replaces: the files that keep their names from release to
+# release. The texts come beside the old ones, under names of their own.
+REPLACED = {"glide2x.dll", "glide2x-setup.exe", "glide2x-check.exe"}
+PLAYERS_SETTINGS = b"; mine\r\n[Glide]\r\nResolution=8\r\nMirror Frequency=3\r\n"
+GAMES_README = b"The game's own notes.\r\n"
+
+
+class Upgrade(unittest.TestCase):
+    """Extracted over a game's folder as it may be, the zip replaces the
+    library and the programs of an older release, adds its own texts, and
+    leaves every other file as it was."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="upgrade.", dir=BUILD_DIRECTORY)
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def older_release(self):
+        """A zip as releases before this one packed it, its texts under the
+        names that reached a player's files."""
+        path = os.path.join(self.folder, "Glide2x-0.9.0.zip")
+        with zipfile.ZipFile(path, "w") as archive:
+            for name in OLDER_CONTENTS:
+                archive.writestr(name, b"older " + name.encode("ascii") + b"\r\n")
+        return path
+
+    def game_folder(self, name, files):
+        folder = os.path.join(self.folder, name)
+        os.makedirs(folder)
+        for file_name, data in files.items():
+            with open(os.path.join(folder, file_name), "wb") as file:
+                file.write(data)
+        return folder
+
+    def test_the_players_and_the_games_files_stay_as_they_were(self):
+        game = {"game.exe": b"MZ game", "rast3dfx.dll": b"MZ rasterizer"}
+        cases = [
+            ("a game with its own readme.txt and the player's Glide.ini",
+             dict(game, **{"readme.txt": GAMES_README, "Glide.ini": PLAYERS_SETTINGS}), None),
+            ("the same, named in other letters",
+             dict(game, **{"ReadMe.TXT": GAMES_README, "GLIDE.INI": PLAYERS_SETTINGS, "glide2xlog.txt": b"log"}),
+             None),
+            # The older release's Glide.ini, changed by the player afterwards.
+            ("an older release, its Glide.ini changed", dict(game), {"Glide.ini": PLAYERS_SETTINGS}),
+            ("an older release over a game's readme.txt", dict(game, **{"readme.txt": GAMES_README}),
+             {"Glide.ini": PLAYERS_SETTINGS, "Glide2xLog.txt": b"Glide remapped\r\n"}),
+        ]
+        with zipfile.ZipFile(RELEASE_ZIP) as archive:
+            ours = {name: archive.read(name) for name in archive.namelist()}
+        for name, files, after_older in cases:
+            with self.subTest(name):
+                folder = self.game_folder(name.replace(" ", "-").replace("'", ""), files)
+                if after_older is not None:
+                    extract_as_windows_does(self.older_release(), folder)
+                    for file_name, data in after_older.items():
+                        with open(os.path.join(folder, file_name), "wb") as file:
+                            file.write(data)
+                before = folder_bytes(folder)
+                extract_as_windows_does(RELEASE_ZIP, folder)
+                after = folder_bytes(folder)
+                # Only the library and the programs of an older release are
+                # replaced; every other file that was there is as it was.
+                for file_name, data in before.items():
+                    if file_name.lower() not in REPLACED:
+                        self.assertEqual(after.get(file_name), data, file_name)
+                # Ours are the release's bytes, each under its own name.
+                for our, data in ours.items():
+                    self.assertEqual(after.get(our), data, our)
+                self.assertEqual(sorted(after), sorted(set(before) | set(ours)))
+
+    def test_no_entry_is_a_players_or_a_games_file(self):
+        with zipfile.ZipFile(RELEASE_ZIP) as archive:
+            names = [name.lower() for name in archive.namelist()]
+        for name in ["Glide.ini", "readme.txt", "Glide2xLog.txt", "readme.1st", "read.me"]:
+            with self.subTest(name):
+                self.assertNotIn(name.lower(), names)
 
 
 class Version(unittest.TestCase):
@@ -266,6 +375,9 @@ class Reproducible(unittest.TestCase):
             ("a carriage return alone", ["--text", "a.txt", lone_return], "carriage return"),
             ("an entry in a folder", ["--file", "docs/a.txt", plain], "top level"),
             ("a name given twice", ["--file", "a.txt", plain, "--text", "A.TXT", plain], "twice"),
+            ("the player's settings", ["--text", "Glide.ini", plain], "player's or the game's own"),
+            ("the log, in other letters", ["--text", "GLIDE2XLOG.TXT", plain], "player's or the game's own"),
+            ("a game's readme", ["--text", "ReadMe.txt", plain], "player's or the game's own"),
             ("a file that is not there", ["--file", "a.txt", plain + ".missing"], "No such file"),
             ("nothing at all", [], "nothing to pack"),
         ]

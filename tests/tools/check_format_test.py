@@ -1,6 +1,7 @@
 """tools/check-format, run in a scratch repository of its own with the tree's
-.clang-format: it passes a formatted tree, and on a file that is not it names
-that file and a command that really formats it."""
+.clang-format: it passes a formatted tree, on a file that is not it names
+that file and a command that really formats it, and where it would check
+nothing it fails and says why."""
 import os
 import shutil
 import subprocess
@@ -46,10 +47,23 @@ class CheckFormat(unittest.TestCase):
             subprocess.run(["git", "add", name], check=True, cwd=self.root)
         return path
 
-    def check(self):
+    def check(self, env=None):
         run = subprocess.run([os.path.join(self.root, "tools", "check-format")], cwd=self.root,
-                             capture_output=True, text=True, timeout=120)
+                             capture_output=True, text=True, timeout=120, env=env)
         return run.returncode, run.stdout + run.stderr
+
+    def path_of(self, commands):
+        """A PATH that holds only these commands, and a git that fails."""
+        folder = os.path.join(self.root, "bin-" + "-".join(sorted(commands)))
+        os.mkdir(folder)
+        for command in commands:
+            if command == "failing-git":
+                with open(os.path.join(folder, "git"), "w") as file:
+                    file.write("#!/bin/sh\necho 'fatal: the index cannot be read' >&2\nexit 128\n")
+                os.chmod(os.path.join(folder, "git"), 0o755)
+            else:
+                os.symlink(shutil.which(command), os.path.join(folder, command))
+        return dict(os.environ, PATH=folder)
 
     def test_a_formatted_tree_passes(self):
         self.write("core/a.cpp", SOURCE, formatted=True)
@@ -73,6 +87,28 @@ class CheckFormat(unittest.TestCase):
         subprocess.run(["bash", "-c", command], check=True)
         status, output = self.check()
         self.assertEqual(status, 0, output)
+
+    def test_a_check_that_would_check_nothing_fails_and_names_the_cause(self):
+        cases = [
+            # name, what the tree holds, PATH, the cause named
+            ("no git", "tracked", ["bash", "dirname"], "git is missing"),
+            ("git fails", "tracked", ["bash", "dirname", "mktemp", "rm", "failing-git"],
+             "git cannot list the files of %s: fatal: the index cannot be read"),
+            ("not a repository", "no repository", None, "git cannot list the files of %s: fatal: not a git repository"),
+            ("no C/C++ file tracked", "untracked", None, "git tracks no C/C++ files in %s"),
+        ]
+        for name, tree, commands, cause in cases:
+            with self.subTest(name):
+                self.setUp()
+                if tree == "no repository":
+                    shutil.rmtree(os.path.join(self.root, ".git"))
+                # An unformatted file, which a check that ran would name.
+                self.write("core/b.cpp", SOURCE, tracked=(tree == "tracked"))
+                self.write("notes.txt", "text\n", tracked=(tree == "untracked"))
+                status, output = self.check(self.path_of(commands) if commands else None)
+                self.assertEqual(status, 2, output)
+                self.assertIn("check-format: " + (cause % self.root if "%s" in cause else cause), output)
+                self.assertNotIn("Every C/C++ file is formatted", output)
 
     def test_another_version_of_clang_format_is_refused(self):
         self.write("core/a.cpp", SOURCE, formatted=True)
