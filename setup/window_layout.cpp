@@ -139,7 +139,7 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     y += checkHeight + du.y(5);
 
     int labels = 0;
-    for (int id : {IDC_RESOLUTION_LABEL, IDC_MIRROR_LABEL, IDC_FRAME_RATE_LABEL}) {
+    for (int id : {IDC_RESOLUTION_LABEL, IDC_MIRROR_LABEL, IDC_FRAME_RATE_LABEL, IDC_BRIGHTNESS_LABEL}) {
         labels = std::max<int>(labels, measure.control(GetDlgItem(dialog, id), 0).cx);
     }
     const int fieldX = inner + labels + gap;
@@ -166,16 +166,26 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     place(dialog, IDC_MIRROR_HELP, inner, y, innerWidth, mirrorHelp);
     y += mirrorHelp + du.y(5);
 
-    // The frame rate limit: its items, and what a player may type, "1000".
-    fieldRow(IDC_FRAME_RATE_LABEL);
-    HWND frameRate = GetDlgItem(dialog, IDC_FRAME_RATE);
-    const int frameRateText = std::max(widestItem(frameRate, measure),
-                                       static_cast<int>(measure.text(L"1000", 0, 0).cx));
-    place(dialog, IDC_FRAME_RATE, fieldX, y, frameRateText + arrow + listPadding + du.x(4), dropped);
-    y += fieldHeight + gapY;
-    const int frameRateHelp = measure.control(GetDlgItem(dialog, IDC_FRAME_RATE_HELP), innerWidth).cy;
-    place(dialog, IDC_FRAME_RATE_HELP, inner, y, innerWidth, frameRateHelp);
-    y += frameRateHelp;
+    // The frame rate limit and the brightness, each with its help below:
+    // their items, and what a player may type, as long as "1000".
+    const struct {
+        int label, field, help;
+    } offOrNumberRows[] = {
+        {IDC_FRAME_RATE_LABEL, IDC_FRAME_RATE, IDC_FRAME_RATE_HELP},
+        {IDC_BRIGHTNESS_LABEL, IDC_BRIGHTNESS, IDC_BRIGHTNESS_HELP},
+    };
+    for (size_t row = 0; row < sizeof offOrNumberRows / sizeof offOrNumberRows[0]; ++row) {
+        const auto& ids = offOrNumberRows[row];
+        if (row > 0) y += du.y(5);
+        fieldRow(ids.label);
+        const int itemText = std::max(widestItem(GetDlgItem(dialog, ids.field), measure),
+                                      static_cast<int>(measure.text(L"1000", 0, 0).cx));
+        place(dialog, ids.field, fieldX, y, itemText + arrow + listPadding + du.x(4), dropped);
+        y += fieldHeight + gapY;
+        const int help = measure.control(GetDlgItem(dialog, ids.help), innerWidth).cy;
+        place(dialog, ids.help, inner, y, innerWidth, help);
+        y += help;
+    }
 
     // The notes: as many lines as they take, unless the screen is too small.
     HWND notes = GetDlgItem(dialog, IDC_NOTES);
