@@ -20,9 +20,10 @@ const wchar_t ResolutionKeyW[] = L"" GLIDE2X_RESOLUTION_KEY;
 const wchar_t MirrorFrequencyKeyW[] = L"" GLIDE2X_MIRROR_FREQUENCY_KEY;
 const wchar_t FrameRateLimitKeyW[] = L"" GLIDE2X_FRAME_RATE_LIMIT_KEY;
 const wchar_t BrightnessKeyW[] = L"" GLIDE2X_BRIGHTNESS_KEY;
-const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
+const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey,
+                                                    BrightnessKey};
 const wchar_t* const SettingsKeysW[SettingsKeyCount] = {OverrideKeyW, ResolutionKeyW, MirrorFrequencyKeyW,
-                                                        FrameRateLimitKeyW};
+                                                        FrameRateLimitKeyW, BrightnessKeyW};
 
 static const ResolutionSize AcceptedResolutions[] = {
     {3, 512, 384}, {7, 640, 480}, {8, 800, 600}, {9, 960, 720}, {12, 1024, 768}, {13, 1280, 1024}, {14, 1600, 1200},

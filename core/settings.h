@@ -44,7 +44,7 @@ extern const wchar_t MirrorFrequencyKeyW[];
 extern const wchar_t FrameRateLimitKeyW[];
 extern const wchar_t BrightnessKeyW[];
 // Every key of the file, in the order the library reads them.
-enum : int { SettingsKeyCount = 4 };
+enum : int { SettingsKeyCount = 5 };
 extern const char* const SettingsKeys[SettingsKeyCount];
 extern const wchar_t* const SettingsKeysW[SettingsKeyCount];
 enum : int32_t {

@@ -101,8 +101,7 @@ bool readAsSomethingElse(const KeyReading& reading) { return reading.text != std
 
 // The key's own spelling of a repeated key, for the note.
 const char* settingName(const std::string& key) {
-    const char* const names[] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
-    for (const char* name : names) {
+    for (const char* name : SettingsKeys) {
         if (lstrcmpiA(key.c_str(), name) == 0) return name;
     }
     return key.c_str();
@@ -114,6 +113,7 @@ const KeyReading* readingOf(const SettingsFindings& found, const std::string& ke
     if (name == ResolutionKey) return &found.resolution;
     if (name == MirrorFrequencyKey) return &found.mirrorFrequency;
     if (name == FrameRateLimitKey) return &found.frameRateLimit;
+    if (name == BrightnessKey) return &found.brightness;
     return nullptr;
 }
 
@@ -177,6 +177,20 @@ void addValueNotes(SettingsFindings& found) {
                                    ? translated(IDS_FIND_NOTE_TAKEN_AS_OFF)
                                    : translatedCount(IDS_FIND_NOTE_AT_MOST, static_cast<unsigned long>(limit.value),
                                                      {std::to_string(limit.value)})));
+    }
+    // 100 is the game's own gamma: off, as 0 is, and no note.
+    const KeyReading& brightness = found.brightness;
+    const int32_t share = acceptedBrightness(brightness.value);
+    if (brightness.set && share == 0 && brightness.value != 0 && brightness.value != UnchangedBrightness) {
+        notes.push_back(
+            readAs(BrightnessKey, brightness,
+                   translated(IDS_FIND_NOTE_NOT_A_SHARE, {BrightnessKey, std::to_string(brightness.value),
+                                                          std::to_string(static_cast<long>(LowestBrightness)),
+                                                          std::to_string(static_cast<long>(HighestBrightness))})));
+    } else if (brightness.set && readAsSomethingElse(brightness)) {
+        notes.push_back(readAs(BrightnessKey, brightness,
+                               share == 0 ? translated(IDS_FIND_NOTE_TAKEN_AS_OFF)
+                                          : translated(IDS_FIND_NOTE_SHARE, {std::to_string(share)})));
     }
 }
 
@@ -285,6 +299,7 @@ SettingsFindings findSettings(const GameFileAccess& access) {
     found.resolution = readKeyAsWritten(keysFrom, ResolutionKeyW);
     found.mirrorFrequency = readKeyAsWritten(keysFrom, MirrorFrequencyKeyW);
     found.frameRateLimit = readKeyAsWritten(keysFrom, FrameRateLimitKeyW);
+    found.brightness = readKeyAsWritten(keysFrom, BrightnessKeyW);
     addNotes(found);
     return found;
 }

@@ -35,6 +35,7 @@ struct SettingsFindings {
     KeyReading resolution;                  // "Resolution"
     KeyReading mirrorFrequency;             // "Mirror Frequency"
     KeyReading frameRateLimit;              // "Frame Rate Limit"
+    KeyReading brightness;                  // "Brightness"
     WrapperSettings inEffect;               // what the library's own reader stores
     std::vector<std::string> unknownKeys;   // lines under [Glide] that are no setting (misspelt keys)
     std::vector<std::string> repeatedKeys;  // settings given more than once under [Glide]

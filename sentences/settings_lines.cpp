@@ -124,6 +124,25 @@ void addFrameRateLimit(std::vector<std::string>& lines, const SettingsFindings& 
     }
 }
 
+// 0 and 100 (the game's own gamma) are off, as is any value outside the
+// shares the library takes, which is said so.
+void addBrightness(std::vector<std::string>& lines, const SettingsFindings& settings, bool read) {
+    const KeyReading& reading = settings.brightness;
+    const int32_t share = settings.inEffect.brightnessPercent;
+    const std::string meaning = share == 0 ? translated(IDS_FIND_BRIGHTNESS_OFF)
+                                           : translated(IDS_FIND_BRIGHTNESS_SHARE, {std::to_string(share)});
+    if (!reading.set) {
+        const std::string used = std::to_string(static_cast<int>(DefaultBrightness));
+        lines.push_back(defaultLine(BrightnessKey, read, used, meaning));
+    } else if (reading.value != 0 && reading.value != UnchangedBrightness && acceptedBrightness(reading.value) == 0) {
+        lines.push_back(translated(IDS_FIND_BRIGHTNESS_NOT_A_SHARE,
+                                   {found(BrightnessKey, reading), std::to_string(static_cast<long>(LowestBrightness)),
+                                    std::to_string(static_cast<long>(HighestBrightness))}));
+    } else {
+        lines.push_back(translated(IDS_FIND_KEY_MEANS, {found(BrightnessKey, reading), meaning}));
+    }
+}
+
 }  // namespace
 
 FindingsSection settingsSection(const SettingsFindings& settings) {
@@ -175,5 +194,6 @@ FindingsSection settingsSection(const SettingsFindings& settings) {
     addResolution(lines, settings, read);
     addMirrorFrequency(lines, settings, read);
     addFrameRateLimit(lines, settings, read);
+    addBrightness(lines, settings, read);
     return section;
 }

@@ -24,6 +24,9 @@
 #define IDC_FOLDER_LABEL 1017
 #define IDC_SETTINGS_GROUP 1018
 #define IDC_FINDINGS_GROUP 1019
+#define IDC_BRIGHTNESS_LABEL 1020
+#define IDC_BRIGHTNESS 1021  // editable drop-down: "Brightness", Off or a percentage
+#define IDC_BRIGHTNESS_HELP 1022
 
 // The buttons of the question asked when Glide.ini changed on disk.
 #define IDC_RELOAD 1101

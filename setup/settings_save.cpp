@@ -153,7 +153,7 @@ bool replaceBy(HANDLE file, const std::wstring& target) {
 // is off. Empty when the file reads as chosen.
 std::vector<std::string> linesNotReadAsChosen(const std::wstring& path, const ChosenSettings& chosen,
                                               bool resolutionWritten) {
-    enum { Override, Resolution, MirrorFrequency, FrameRateLimit };
+    enum { Override, Resolution, MirrorFrequency, FrameRateLimit, Brightness };
     readSettingsFrom(path.c_str());
     bool wrong[SettingsKeyCount] = {};
     wrong[Override] = wrapperSettings.overrideEnabled != (chosen.overrideOn ? 1 : 0);
@@ -163,6 +163,7 @@ std::vector<std::string> linesNotReadAsChosen(const std::wstring& path, const Ch
                         wrapperSettings.resolutionCode != chosen.resolutionCode;
     wrong[MirrorFrequency] = static_cast<uint32_t>(wrapperSettings.mirrorFrequency) != chosen.mirrorFrequency;
     wrong[FrameRateLimit] = wrapperSettings.frameRateLimit != chosen.frameRateLimit;
+    wrong[Brightness] = wrapperSettings.brightnessPercent != chosen.brightnessPercent;
     if (resolutionWritten) {
         const UINT written = GetPrivateProfileIntW(SettingsSectionW, ResolutionKeyW, -1, path.c_str());
         wrong[Resolution] = wrong[Resolution] || static_cast<int32_t>(written) != chosen.resolutionCode;

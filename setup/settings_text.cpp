@@ -24,7 +24,7 @@
 namespace {
 
 // Indexes into the library's SettingsKeys, in its order.
-enum SettingKey { Override, Resolution, MirrorFrequency, FrameRateLimit, KeyCount };
+enum SettingKey { Override, Resolution, MirrorFrequency, FrameRateLimit, Brightness, KeyCount };
 static_assert(static_cast<int>(KeyCount) == static_cast<int>(SettingsKeyCount),
               "one index for each of the library's keys");
 
@@ -212,8 +212,10 @@ std::string valueText(int key, const ChosenSettings& chosen) {
             return std::to_string(chosen.resolutionCode);
         case MirrorFrequency:
             return std::to_string(chosen.mirrorFrequency);
-        default:
+        case FrameRateLimit:
             return std::to_string(chosen.frameRateLimit);
+        default:
+            return std::to_string(chosen.brightnessPercent);
     }
 }
 
@@ -323,17 +325,18 @@ std::string settingLine(int key, const ChosenSettings& chosen) {
 }
 
 std::string editedSettingsFile(const std::string& original, const ChosenSettings& chosen, const ChosenSettings* shown) {
-    bool write[KeyCount] = {true, true, true, true};
+    bool write[KeyCount] = {true, true, true, true, true};
     if (shown != nullptr) {
         write[Override] = chosen.overrideOn != shown->overrideOn;
         write[Resolution] = chosen.resolutionCode != shown->resolutionCode;
         write[MirrorFrequency] = chosen.mirrorFrequency != shown->mirrorFrequency;
         write[FrameRateLimit] = chosen.frameRateLimit != shown->frameRateLimit;
+        write[Brightness] = chosen.brightnessPercent != shown->brightnessPercent;
     }
     // The three keys the library has always read are added when missing (a
     // key unchanged but missing reads as its default, which the window then
-    // showed); the limit only when it is on.
-    const bool addWhenMissing[KeyCount] = {true, true, true, chosen.frameRateLimit != 0};
+    // showed); the limit and the brightness only when they are on.
+    const bool addWhenMissing[KeyCount] = {true, true, true, chosen.frameRateLimit != 0, chosen.brightnessPercent != 0};
 
     if (isUtf16(original)) {
         const bool bigEndian = original[0] == '\xFE';

@@ -10,18 +10,23 @@ struct ChosenSettings {
     int32_t resolutionCode;    // an accepted code; written also while the override is off
     uint32_t mirrorFrequency;  // written as the digits the player typed
     int32_t frameRateLimit;    // 0: off, else 1 to 1000
+    // 0: off, else 50 to 300 but 100 (percent of the game's gamma). Zero
+    // unless given, so that settings written out field by field without it
+    // have it off.
+    int32_t brightnessPercent = 0;
     bool operator==(const ChosenSettings& other) const {
         return overrideOn == other.overrideOn && resolutionCode == other.resolutionCode &&
-               mirrorFrequency == other.mirrorFrequency && frameRateLimit == other.frameRateLimit;
+               mirrorFrequency == other.mirrorFrequency && frameRateLimit == other.frameRateLimit &&
+               brightnessPercent == other.brightnessPercent;
     }
     bool operator!=(const ChosenSettings& other) const { return !(*this == other); }
 };
 
 // The bytes of a Glide.ini with the chosen values. A key is written where
 // its value in `shown` differs from `chosen`, or where the file lacks it;
-// with a null `shown` every key is written. "Frame Rate Limit" is added only
-// when it is on: a file that never had the key gains no line while the
-// limit stays off. Byte-order marks (UTF-8, UTF-16LE, UTF-16BE) are kept,
+// with a null `shown` every key is written. "Frame Rate Limit" and
+// "Brightness" are added only when they are on: a file that never had the
+// key gains no line while the setting stays off. Byte-order marks (UTF-8, UTF-16LE, UTF-16BE) are kept,
 // and the text is edited in the file's own encoding.
 //
 // Lines, sections and keys are found as the profile reader finds them: a

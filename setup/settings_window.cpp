@@ -51,17 +51,38 @@ void makeFolderOf(const std::wstring& file) {
     }
 }
 
-// The rates offered in the Frame Rate Limit list; any other is typed.
-const int32_t OfferedFrameRates[] = {30, 60, 75, 85, 100, 120, 144, 165, 240};
-// The word for no limit, in the player's language; typed, the English word,
-// which Glide.ini's comments use, is understood as well.
-const wchar_t FrameRateOffInEnglish[] = L"Off";
-const wchar_t* frameRateOff() {
-    static const std::wstring word = wideTranslated(IDS_SETUP_FRAME_RATE_OFF);
-    return word.c_str();
-}
+// The drop-downs that take Off or a number, chosen from their list or typed:
+// Frame Rate Limit and Brightness.
+struct OffOrNumber {
+    int control;
+    const int32_t* offered;  // the numbers of the list, after Off; any other is typed
+    size_t offeredCount;
+    UINT offText;                  // the word for off, in the player's language
+    int32_t (*accepted)(int32_t);  // the library's own rule: the value it keeps, 0 for off
+    int32_t alsoOff;               // a number besides 0 that means off when typed; 0: none
+};
 
-std::wstring frameRateText(int32_t limit) { return limit == 0 ? std::wstring(frameRateOff()) : std::to_wstring(limit); }
+const int32_t OfferedFrameRates[] = {30, 60, 75, 85, 100, 120, 144, 165, 240};
+const OffOrNumber FrameRateField = {
+    IDC_FRAME_RATE,           OfferedFrameRates,      sizeof OfferedFrameRates / sizeof OfferedFrameRates[0],
+    IDS_SETUP_FRAME_RATE_OFF, acceptedFrameRateLimit, 0,
+};
+// 130 and 170 give a game that sets no gamma the curve of Voodoo2's and
+// Voodoo Graphics' own runtimes; 100 is the game's own, off.
+const int32_t OfferedBrightness[] = {80, 90, 110, 120, 130, 150, 170, 200};
+const OffOrNumber BrightnessField = {
+    IDC_BRIGHTNESS,           OfferedBrightness,  sizeof OfferedBrightness / sizeof OfferedBrightness[0],
+    IDS_SETUP_BRIGHTNESS_OFF, acceptedBrightness, UnchangedBrightness,
+};
+
+// The word for off, in the player's language; typed, the English word,
+// which Glide.ini's comments use, is understood as well.
+const wchar_t OffInEnglish[] = L"Off";
+std::wstring offWord(const OffOrNumber& field) { return wideTranslated(field.offText); }
+
+std::wstring offOrNumberText(const OffOrNumber& field, int32_t value) {
+    return value == 0 ? offWord(field) : std::to_wstring(value);
+}
 
 // The window's own texts in the player's language; the layout is measured
 // from them.
@@ -81,7 +102,10 @@ void showWindowTexts(HWND dialog) {
         {IDCANCEL, IDS_SETUP_CLOSE},
     };
     for (const auto& text : texts) SetDlgItemTextW(dialog, text.control, wideTranslated(text.message).c_str());
-    SetDlgItemTextW(dialog, IDC_FRAME_RATE_HELP, wideTranslated(IDS_SETUP_FRAME_RATE_HELP, {frameRateOff()}).c_str());
+    SetDlgItemTextW(dialog, IDC_FRAME_RATE_HELP,
+                    wideTranslated(IDS_SETUP_FRAME_RATE_HELP, {offWord(FrameRateField)}).c_str());
+    SetDlgItemTextW(dialog, IDC_BRIGHTNESS_HELP,
+                    wideTranslated(IDS_SETUP_BRIGHTNESS_HELP, {offWord(BrightnessField)}).c_str());
 }
 
 // What the controls show for what the library reads. While the override is
@@ -97,6 +121,7 @@ ChosenSettings settingsShown(const SettingsFindings& settings) {
     }
     shown.mirrorFrequency = static_cast<uint32_t>(settings.inEffect.mirrorFrequency);
     shown.frameRateLimit = settings.inEffect.frameRateLimit;
+    shown.brightnessPercent = settings.inEffect.brightnessPercent;
     return shown;
 }
 
@@ -109,11 +134,24 @@ void fillResolutionList(HWND dialog) {
                                            reinterpret_cast<LPARAM>(utf16(resolutionText(code)).c_str()));
         SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(index), code);
     }
-    HWND rates = GetDlgItem(dialog, IDC_FRAME_RATE);
-    SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(frameRateOff()));
-    for (int32_t rate : OfferedFrameRates) {
-        SendMessageW(rates, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(rate).c_str()));
+    for (const OffOrNumber* field : {&FrameRateField, &BrightnessField}) {
+        HWND items = GetDlgItem(dialog, field->control);
+        SendMessageW(items, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(offWord(*field).c_str()));
+        for (size_t i = 0; i < field->offeredCount; ++i) {
+            SendMessageW(items, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(field->offered[i]).c_str()));
+        }
     }
+}
+
+// A value of the list is shown as that item, so that the arrow keys step on
+// from it.
+void showOffOrNumber(HWND dialog, const OffOrNumber& field, int32_t value) {
+    HWND items = GetDlgItem(dialog, field.control);
+    const std::wstring text = offOrNumberText(field, value);
+    const LRESULT item = SendMessageW(items, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(items, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    if (item == CB_ERR) SetWindowTextW(items, text.c_str());
 }
 
 void enableResolution(HWND dialog) {
@@ -133,14 +171,8 @@ void showSettings(HWND dialog, const ChosenSettings& shown) {
         }
     }
     SetDlgItemTextW(dialog, IDC_MIRROR, std::to_wstring(shown.mirrorFrequency).c_str());
-    // A rate of the list is shown as that item, so that the arrow keys step
-    // on from it.
-    HWND rates = GetDlgItem(dialog, IDC_FRAME_RATE);
-    const std::wstring rate = frameRateText(shown.frameRateLimit);
-    const LRESULT item = SendMessageW(rates, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(rate.c_str()));
-    SendMessageW(rates, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-    if (item == CB_ERR) SetWindowTextW(rates, rate.c_str());
+    showOffOrNumber(dialog, FrameRateField, shown.frameRateLimit);
+    showOffOrNumber(dialog, BrightnessField, shown.brightnessPercent);
     enableResolution(dialog);
     state.filling = false;
 }
@@ -158,21 +190,24 @@ bool parseNumber(const wchar_t* text, size_t digits, uint64_t* value) {
     return count > 0 && *text == L'\0';
 }
 
-// Off (the word, in the player's language or English, 0 or nothing typed) or a rate the library takes.
-bool parseFrameRate(const wchar_t* text, int32_t* limit) {
+// Off (the word, in the player's language or English, 0, the field's other
+// number for off, or nothing typed) or a number the library takes.
+bool parseOffOrNumber(const OffOrNumber& field, const wchar_t* text, int32_t* result) {
     const wchar_t* start = text;
     while (*start == L' ') ++start;
     std::wstring word(start);
     while (!word.empty() && word.back() == L' ') word.pop_back();
-    if (word.empty() || lstrcmpiW(word.c_str(), frameRateOff()) == 0 ||
-        lstrcmpiW(word.c_str(), FrameRateOffInEnglish) == 0) {
-        *limit = 0;
+    if (word.empty() || lstrcmpiW(word.c_str(), offWord(field).c_str()) == 0 ||
+        lstrcmpiW(word.c_str(), OffInEnglish) == 0) {
+        *result = 0;
         return true;
     }
     uint64_t value = 0;
     if (!parseNumber(word.c_str(), 4, &value)) return false;
-    if (value != 0 && acceptedFrameRateLimit(static_cast<int32_t>(value)) == 0) return false;
-    *limit = static_cast<int32_t>(value);
+    const int32_t number = static_cast<int32_t>(value);
+    const int32_t kept = field.accepted(number);
+    if (kept == 0 && number != 0 && number != field.alsoOff) return false;
+    *result = kept;
     return true;
 }
 
@@ -191,7 +226,9 @@ int readControls(HWND dialog, ChosenSettings* chosen) {
     if (!parseNumber(text, 10, &value) || value > UINT32_MAX) return IDC_MIRROR;
     chosen->mirrorFrequency = static_cast<uint32_t>(value);
     GetDlgItemTextW(dialog, IDC_FRAME_RATE, text, 32);
-    if (!parseFrameRate(text, &chosen->frameRateLimit)) return IDC_FRAME_RATE;
+    if (!parseOffOrNumber(FrameRateField, text, &chosen->frameRateLimit)) return IDC_FRAME_RATE;
+    GetDlgItemTextW(dialog, IDC_BRIGHTNESS, text, 32);
+    if (!parseOffOrNumber(BrightnessField, text, &chosen->brightnessPercent)) return IDC_BRIGHTNESS;
     return 0;
 }
 
@@ -319,10 +356,17 @@ bool save(HWND dialog) {
         return false;
     }
     if (badField == IDC_FRAME_RATE) {
-        tellProblem(dialog,
-                    wideTranslated(IDS_SETUP_FRAME_RATE_REFUSED, {frameRateOff(), std::to_wstring(LowestFrameRateLimit),
-                                                                  std::to_wstring(HighestFrameRateLimit)}));
+        tellProblem(dialog, wideTranslated(IDS_SETUP_FRAME_RATE_REFUSED,
+                                           {offWord(FrameRateField), std::to_wstring(LowestFrameRateLimit),
+                                            std::to_wstring(HighestFrameRateLimit)}));
         SetFocus(GetDlgItem(dialog, IDC_FRAME_RATE));
+        return false;
+    }
+    if (badField == IDC_BRIGHTNESS) {
+        tellProblem(dialog, wideTranslated(IDS_SETUP_BRIGHTNESS_REFUSED,
+                                           {offWord(BrightnessField), std::to_wstring(LowestBrightness),
+                                            std::to_wstring(HighestBrightness)}));
+        SetFocus(GetDlgItem(dialog, IDC_BRIGHTNESS));
         return false;
     }
     if (state.settings.file == SettingsFileState::Unreadable) {
@@ -418,6 +462,7 @@ void onCommand(HWND dialog, WORD control, WORD notification) {
             if (notification != EN_CHANGE) return;
             break;
         case IDC_FRAME_RATE:
+        case IDC_BRIGHTNESS:
             // A chosen item becomes the field's text only after this notice.
             if (notification == CBN_SELCHANGE) PostMessageW(dialog, StatusAgain, 0, 0);
             if (notification != CBN_EDITCHANGE) return;
@@ -436,6 +481,7 @@ INT_PTR CALLBACK settingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM
             fillResolutionList(dialog);
             SendDlgItemMessageW(dialog, IDC_MIRROR, EM_LIMITTEXT, 10, 0);
             SendDlgItemMessageW(dialog, IDC_FRAME_RATE, CB_LIMITTEXT, 5, 0);
+            SendDlgItemMessageW(dialog, IDC_BRIGHTNESS, CB_LIMITTEXT, 5, 0);
             // The notes read as text of the window, in line with the labels.
             SendDlgItemMessageW(dialog, IDC_NOTES, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
             // The up-down control only reports the arrows (stepMirrorFrequency

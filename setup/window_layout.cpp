@@ -105,6 +105,7 @@ int editMargins(HWND edit) {
 struct Caps {
     int notesLines;    // at most this many lines of notes before they scroll; 0: all
     int detailsLines;  // lines of the details box
+    bool pairedRows;   // two fields a row, where a screen is too low for one each
 };
 
 // Lays every control out for a client area `width` wide and answers the
@@ -139,7 +140,7 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     y += checkHeight + du.y(5);
 
     int labels = 0;
-    for (int id : {IDC_RESOLUTION_LABEL, IDC_MIRROR_LABEL, IDC_FRAME_RATE_LABEL}) {
+    for (int id : {IDC_RESOLUTION_LABEL, IDC_MIRROR_LABEL, IDC_FRAME_RATE_LABEL, IDC_BRIGHTNESS_LABEL}) {
         labels = std::max<int>(labels, measure.control(GetDlgItem(dialog, id), 0).cx);
     }
     const int fieldX = inner + labels + gap;
@@ -150,32 +151,75 @@ int layOut(HWND dialog, const Measure& measure, const Units& du, int width, cons
     const int listPadding = 2 * GetSystemMetrics(SM_CXEDGE) + du.x(6);
     auto fieldRow = [&](int labelId) { place(dialog, labelId, inner, y + (fieldHeight - line) / 2, labels, line); };
 
-    fieldRow(IDC_RESOLUTION_LABEL);
-    place(dialog, IDC_RESOLUTION, fieldX, y, widestItem(resolution, measure) + arrow + listPadding, dropped);
-    y += fieldHeight + gapY;
-
-    // Room for the largest number, 4294967295, beside the arrows.
-    fieldRow(IDC_MIRROR_LABEL);
+    // The sizes of the fields: the resolutions; room for the largest
+    // number, 4294967295, beside the arrows; the items of the frame rate
+    // limit and the brightness, and what a player may type, as long as "1000".
+    const int resolutionWidth = widestItem(resolution, measure) + arrow + listPadding;
     HWND mirror = GetDlgItem(dialog, IDC_MIRROR);
     const int mirrorWidth = measure.text(L"4294967295", 0, 0).cx + editMargins(mirror) +
                             4 * GetSystemMetrics(SM_CXEDGE) + du.x(4);
-    place(dialog, IDC_MIRROR, fieldX, y, mirrorWidth, fieldHeight);
-    place(dialog, IDC_MIRROR_SPIN, fieldX + mirrorWidth, y, GetSystemMetrics(SM_CXVSCROLL), fieldHeight);
+    const int spinWidth = GetSystemMetrics(SM_CXVSCROLL);
+    auto offOrNumberWidth = [&](int field) {
+        return std::max(widestItem(GetDlgItem(dialog, field), measure),
+                        static_cast<int>(measure.text(L"1000", 0, 0).cx)) +
+               arrow + listPadding + du.x(4);
+    };
+    const int frameRateWidth = offOrNumberWidth(IDC_FRAME_RATE), brightnessWidth = offOrNumberWidth(IDC_BRIGHTNESS);
+
+    // Each field has a row of its own, its help below it. On a screen too
+    // low for that, Mirror Frequency shares the row of Resolution, and
+    // Brightness that of Frame Rate Limit, in a second column; the helps
+    // then stand below the shared rows.
+    int secondLabels = 0;
+    for (int id : {IDC_MIRROR_LABEL, IDC_BRIGHTNESS_LABEL}) {
+        secondLabels = std::max<int>(secondLabels, measure.control(GetDlgItem(dialog, id), 0).cx);
+    }
+    const int secondX = fieldX + std::max(resolutionWidth, frameRateWidth) + du.x(14);
+    const int secondFieldX = secondX + secondLabels + gap;
+    const bool paired = caps.pairedRows &&
+                        secondFieldX + std::max(mirrorWidth + spinWidth, brightnessWidth) <= inner + innerWidth;
+    auto secondRow = [&](int labelId) {
+        place(dialog, labelId, secondX, y + (fieldHeight - line) / 2, secondLabels, line);
+    };
+
+    fieldRow(IDC_RESOLUTION_LABEL);
+    place(dialog, IDC_RESOLUTION, fieldX, y, resolutionWidth, dropped);
+    int mirrorX = fieldX;
+    if (paired) {
+        secondRow(IDC_MIRROR_LABEL);
+        mirrorX = secondFieldX;
+    } else {
+        y += fieldHeight + gapY;
+        fieldRow(IDC_MIRROR_LABEL);
+    }
+    place(dialog, IDC_MIRROR, mirrorX, y, mirrorWidth, fieldHeight);
+    place(dialog, IDC_MIRROR_SPIN, mirrorX + mirrorWidth, y, spinWidth, fieldHeight);
     y += fieldHeight + gapY;
     const int mirrorHelp = measure.control(GetDlgItem(dialog, IDC_MIRROR_HELP), innerWidth).cy;
     place(dialog, IDC_MIRROR_HELP, inner, y, innerWidth, mirrorHelp);
     y += mirrorHelp + du.y(5);
 
-    // The frame rate limit: its items, and what a player may type, "1000".
     fieldRow(IDC_FRAME_RATE_LABEL);
-    HWND frameRate = GetDlgItem(dialog, IDC_FRAME_RATE);
-    const int frameRateText = std::max(widestItem(frameRate, measure),
-                                       static_cast<int>(measure.text(L"1000", 0, 0).cx));
-    place(dialog, IDC_FRAME_RATE, fieldX, y, frameRateText + arrow + listPadding + du.x(4), dropped);
+    place(dialog, IDC_FRAME_RATE, fieldX, y, frameRateWidth, dropped);
+    if (paired) {
+        secondRow(IDC_BRIGHTNESS_LABEL);
+        place(dialog, IDC_BRIGHTNESS, secondFieldX, y, brightnessWidth, dropped);
+    }
     y += fieldHeight + gapY;
     const int frameRateHelp = measure.control(GetDlgItem(dialog, IDC_FRAME_RATE_HELP), innerWidth).cy;
     place(dialog, IDC_FRAME_RATE_HELP, inner, y, innerWidth, frameRateHelp);
     y += frameRateHelp;
+    if (paired) {
+        y += du.y(2);
+    } else {
+        y += du.y(5);
+        fieldRow(IDC_BRIGHTNESS_LABEL);
+        place(dialog, IDC_BRIGHTNESS, fieldX, y, brightnessWidth, dropped);
+        y += fieldHeight + gapY;
+    }
+    const int brightnessHelp = measure.control(GetDlgItem(dialog, IDC_BRIGHTNESS_HELP), innerWidth).cy;
+    place(dialog, IDC_BRIGHTNESS_HELP, inner, y, innerWidth, brightnessHelp);
+    y += brightnessHelp;
 
     // The notes: as many lines as they take, unless the screen is too small.
     HWND notes = GetDlgItem(dialog, IDC_NOTES);
@@ -277,25 +321,32 @@ void layOutSettingsWindow(HWND dialog) {
     const int width = std::min(du.x(330), roomWidth);
 
     // First with every note and a details box of its natural size (up to
-    // 14 lines), then smaller boxes where the screen is too low. The box's
-    // lines are wrapped to its width once it has it.
-    Caps caps = {0, 14};
-    layOut(dialog, measure, du, width, caps);
-    wrapDetailsToWidth(GetDlgItem(dialog, IDC_FINDINGS));
-    caps.detailsLines = std::max(4, std::min(14, detailsLinesNeeded(dialog)));
-    int height = layOut(dialog, measure, du, width, caps);
-    if (height > roomHeight) {
-        const int fewerDetails = std::min(caps.detailsLines - 3,
-                                          (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight);
-        caps.detailsLines -= std::max(fewerDetails, 0);
-        height = layOut(dialog, measure, du, width, caps);
-    }
-    if (height > roomHeight) {
-        const int notesLines = editLines(GetDlgItem(dialog, IDC_NOTES));
-        const int fewerNotes = (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight;
-        caps.notesLines = std::max(2, notesLines - fewerNotes);
-        height = layOut(dialog, measure, du, width, caps);
-    }
+    // 14 lines), then smaller boxes where the screen is too low (down to 3
+    // lines), then the two drop-downs on one row, and last a box of 2 lines.
+    // The box's lines are wrapped to its width once it has it.
+    auto fit = [&](bool pairedRows, int fewestDetailsLines) {
+        Caps caps = {0, 14, pairedRows};
+        layOut(dialog, measure, du, width, caps);
+        wrapDetailsToWidth(GetDlgItem(dialog, IDC_FINDINGS));
+        caps.detailsLines = std::max(4, std::min(14, detailsLinesNeeded(dialog)));
+        int height = layOut(dialog, measure, du, width, caps);
+        if (height > roomHeight) {
+            const int fewerDetails = std::min(caps.detailsLines - fewestDetailsLines,
+                                              (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight);
+            caps.detailsLines -= std::max(fewerDetails, 0);
+            height = layOut(dialog, measure, du, width, caps);
+        }
+        if (height > roomHeight) {
+            const int notesLines = editLines(GetDlgItem(dialog, IDC_NOTES));
+            const int fewerNotes = (height - roomHeight + measure.lineHeight - 1) / measure.lineHeight;
+            caps.notesLines = std::max(2, notesLines - fewerNotes);
+            height = layOut(dialog, measure, du, width, caps);
+        }
+        return height;
+    };
+    int height = fit(false, 3);
+    if (height > roomHeight) height = fit(true, 3);
+    if (height > roomHeight) height = fit(true, 2);
     stopMeasuring(dialog, measure, oldFont);
 
     // Centred on the work area, as it opened, and never beyond it.

@@ -272,6 +272,7 @@ TEST_P(LanguageOverride, ChoosesTheProgramsLanguage) {
     EXPECT_EQ(windowText(window.dialog), textIn(c.spoken, IDS_SETUP_CAPTION));
     EXPECT_EQ(window.text(IDOK), textIn(c.spoken, IDS_SETUP_SAVE));
     EXPECT_EQ(window.text(IDC_FRAME_RATE), textIn(c.spoken, IDS_SETUP_FRAME_RATE_OFF));
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), textIn(c.spoken, IDS_SETUP_BRIGHTNESS_OFF));
     // The folder argument is still the folder, wherever the switch stands.
     EXPECT_EQ(window.text(IDC_FOLDER), folder);
 }
@@ -292,22 +293,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  PseudoLanguageTag}),
     [](const testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.name); });
 
-// The file has no limit: a word for Off leaves nothing to save, any other
-// word is no value the file can carry.
+// The file has no limit and no brightness: a word for Off leaves nothing to
+// save, any other word is no value the file can carry.
 TEST(SetupLanguage, TakesOffInThePlayersLanguageAndInEnglish) {
     const std::string folder = enterFreshCurrentDirectory();
     writeGlideIni("[Glide]\r\nMirror Frequency=3\r\n");
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindowWith(window, "/lang:de \"" + folder + "\""));
     EXPECT_EQ(window.text(IDC_FRAME_RATE), "Aus");
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), "Aus");
     const std::string unsaved = textIn(L"de", IDS_SETUP_UNSAVED);
-    HWND field = frameRateField(window);
-    ASSERT_NE(field, nullptr);
-    for (const char* word : {"aus", "off", "OFF", "  Aus "}) {
-        typeInto(field, "nein");
-        EXPECT_EQ(waitForStatus(window, unsaved), unsaved) << "nein";
-        typeInto(field, word);
-        EXPECT_EQ(waitForStatus(window, ""), "") << word;
+    for (HWND field : {frameRateField(window), brightnessField(window)}) {
+        ASSERT_NE(field, nullptr);
+        for (const char* word : {"aus", "off", "OFF", "  Aus "}) {
+            typeInto(field, "nein");
+            EXPECT_EQ(waitForStatus(window, unsaved), unsaved) << "nein";
+            typeInto(field, word);
+            EXPECT_EQ(waitForStatus(window, ""), "") << word;
+        }
     }
     expectNoMessageBox(window);
 }

@@ -249,7 +249,8 @@ TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
     for (const char* name = names; name < names + length && *name != '\0'; name += strlen(name) + 1) {
         keys.push_back(name);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency", "Frame Rate Limit"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Varn Override", "Resolution", "Mirror Frequency", "Frame Rate Limit",
+                                              "Brightness"}));
     struct Key {
         const char* name;
         int32_t defaultValue;
@@ -257,7 +258,8 @@ TEST(SettingsFile, SampleFileOfTheBuildReadsAsWritten) {
     const Key defaults[] = {{"Varn Override", Defaults.overrideEnabled},
                             {"Resolution", Defaults.resolutionCode},
                             {"Mirror Frequency", Defaults.mirrorFrequency},
-                            {"Frame Rate Limit", Defaults.frameRateLimit}};
+                            {"Frame Rate Limit", Defaults.frameRateLimit},
+                            {"Brightness", Defaults.brightnessPercent}};
     for (const Key& key : defaults) {
         char value[64];
         GetPrivateProfileStringA("Glide", key.name, "<absent>", value, sizeof value, sample.c_str());

@@ -18,7 +18,7 @@ namespace {
 const DWORD Bound = WindowBound;
 
 // The control's number; for the text field inside an editable drop-down
-// (Frame Rate Limit), the drop-down's.
+// (Frame Rate Limit, Brightness), the drop-down's.
 int controlId(HWND control) {
     if (control == nullptr) return 0;
     HWND parent = GetParent(control);
@@ -49,8 +49,8 @@ TEST(SetupKeyboard, TheTabKeyReachesEveryControl) {
     ASSERT_EQ(controlId(focusedControl(window.program.threadId)), IDC_OVERRIDE) << "the first control has the focus";
 
     std::vector<int> order = {IDC_OVERRIDE};
-    for (int step = 0; step < 7; ++step) order.push_back(tabFrom(window));
-    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR, IDC_FRAME_RATE,
+    for (int step = 0; step < 8; ++step) order.push_back(tabFrom(window));
+    const std::vector<int> expected = {IDC_OVERRIDE, IDC_RESOLUTION, IDC_MIRROR, IDC_FRAME_RATE, IDC_BRIGHTNESS,
                                        IDC_FINDINGS, IDOK,           IDCANCEL,   IDC_OVERRIDE};
     EXPECT_EQ(order, expected);
 }
@@ -84,7 +84,8 @@ TEST_P(SetupKeyboardAccessKey, MovesToItsControl) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SetupKeyboardAccessKey,
     testing::Values(AccessKeyCase{"Resolution", 'r', IDC_RESOLUTION}, AccessKeyCase{"MirrorFrequency", 'm', IDC_MIRROR},
-                    AccessKeyCase{"FrameRateLimit", 'f', IDC_FRAME_RATE}, AccessKeyCase{"Details", 'd', IDC_FINDINGS}),
+                    AccessKeyCase{"FrameRateLimit", 'f', IDC_FRAME_RATE},
+                    AccessKeyCase{"Brightness", 'h', IDC_BRIGHTNESS}, AccessKeyCase{"Details", 'd', IDC_FINDINGS}),
     [](const testing::TestParamInfo<AccessKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(SetupKeyboard, EnterSavesAndEscapeCloses) {

@@ -497,7 +497,7 @@ int main(int argc, char** argv) {
             tahomaExpected = tahomaExpected || std::string(argv[j]) == TahomaArgument;
             question = question || std::string(argv[j]) == QuestionArgument;
         }
-        const std::vector<std::string> problems = layoutProblems(dialog, tahomaExpected, question ? 5 : 15);
+        const std::vector<std::string> problems = layoutProblems(dialog, tahomaExpected, question ? 5 : 18);
         for (const std::string& problem : problems) printf("%s\n", problem.c_str());
         fflush(stdout);
         return problems.empty() ? 0 : 1;

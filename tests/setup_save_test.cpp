@@ -34,6 +34,10 @@ ChosenSettings withFrameRateLimit(ChosenSettings settings, int32_t limit) {
     settings.frameRateLimit = limit;
     return settings;
 }
+ChosenSettings withBrightness(ChosenSettings settings, int32_t percent) {
+    settings.brightnessPercent = percent;
+    return settings;
+}
 ChosenSettings withOverride(ChosenSettings settings, bool on) {
     settings.overrideOn = on;
     return settings;
@@ -56,6 +60,7 @@ void expectLibraryReads(const ChosenSettings& chosen) {
     }
     EXPECT_EQ(static_cast<uint32_t>(read.mirrorFrequency), chosen.mirrorFrequency);
     EXPECT_EQ(read.frameRateLimit, chosen.frameRateLimit);
+    EXPECT_EQ(read.brightnessPercent, chosen.brightnessPercent);
 }
 
 // The profile reader's own answer for a key of the current directory's
@@ -181,6 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"FrameRateLimitLeftOutWhileOff", "[Glide]\r\nVarn Override=1\r\nResolution=12\r\n", Defaults,
                  withMirrorFrequency(Defaults, 7),
                  "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=7\r\n"},
+        // The brightness likewise: added when it is set, after the keys
+        // there; a value the library does not take (400, or 100, the
+        // game's own) stays while the player leaves it alone.
+        FileCase{
+            "BrightnessSet",
+            "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit=60\r\n; end\r\n",
+            withFrameRateLimit(Defaults, 60), withBrightness(withFrameRateLimit(Defaults, 60), 130),
+            "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nFrame Rate Limit=60\r\n"
+            "Brightness=130\r\n; end\r\n"},
+        FileCase{"BrightnessChangedBesideANote",
+                 "[Glide]\r\nBrightness = 170 ; mine\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n",
+                 withBrightness(Defaults, 170), withBrightness(Defaults, 80),
+                 "[Glide]\r\nBrightness = 80 ; mine\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\n"},
+        FileCase{"BrightnessTurnedOff",
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nBrightness=300\r\n",
+                 withBrightness(Defaults, 300), Defaults,
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nBrightness=0\r\n"},
+        FileCase{"BrightnessTheLibraryTakesAsOffLeftAlone",
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=1\r\nBrightness=400\r\n"
+                 "[Other]\r\nBrightness=100\r\n",
+                 Defaults, withMirrorFrequency(Defaults, 2),
+                 "[Glide]\r\nVarn Override=1\r\nResolution=12\r\nMirror Frequency=2\r\nBrightness=400\r\n"
+                 "[Other]\r\nBrightness=100\r\n"},
+        FileCase{"BrightnessOfTheGamesOwnLeftAlone", "[Glide]\r\nBrightness=100\r\n", Defaults,
+                 withResolution(Defaults, 8),
+                 "[Glide]\r\nBrightness=100\r\nVarn Override=1\r\nResolution=8\r\nMirror Frequency=1\r\n"},
         // The changed value goes on its own line, the added keys after it.
         FileCase{"UnterminatedEmptyValueWithKeysMissing", "[Glide]\r\nMirror Frequency=", Defaults,
                  withMirrorFrequency(Defaults, 3), "[Glide]\r\nMirror Frequency=3\r\nVarn Override=1\r\nResolution=12"},
@@ -302,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderRuleCase{"AnEmptyValue", "[Glide]\r\nResolution=\r\nResolution=8\r\n", "Resolution", ""},
         ReaderRuleCase{"ACommentIsNoKey", "[Glide]\r\n;Resolution=9\r\nResolution=8\r\n", "Resolution", "8"},
         ReaderRuleCase{"TheFirstEqualsSignEndsTheName", "[Glide]\r\nResolution=8=9\r\n", "Resolution", "8=9"},
+        ReaderRuleCase{"BrightnessInAnyCase", "[Glide]\r\nbRIGHTNESS = 170\r\nBrightness=80\r\n", "Brightness", "170"},
         ReaderRuleCase{"SpaceInsideTheNameCounts", "[Glide]\r\nMirror  Frequency=3\r\n", "Mirror Frequency", "-"},
         // clang-format off
         ReaderRuleCase{"Utf16", utf16le("[Glide]\rMirror Frequency\v=\f" "3" "\r"), "Mirror Frequency", "3"}),

@@ -254,22 +254,25 @@ TEST(SetupWindow, WritesTheBuildsSampleWithTheChosenValuesWhereThereIsNoFile) {
 
     ASSERT_NO_FATAL_FAILURE(chooseResolution(window, "640 x 480"));
     typeInto(window.control(IDC_MIRROR), "0");
+    typeInto(brightnessField(window), "170");
     clickButton(window.control(IDOK));
     EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
     expectNoMessageBox(window);
 
     // The sample as the release ships it, Windows line endings and all,
-    // with only the two values changed, under Wine as under Windows.
+    // with only the three values changed, under Wine as under Windows.
     const std::string sample = readWholeFile(buildDirectory() + "\\setup\\sample_settings.ini");
     ASSERT_GT(sample.size(), 200u) << "the build's sample Glide.ini is missing";
-    const std::string expected = withKeyLine(withKeyLine(sample, "Resolution=12", "Resolution=7"), "Mirror Frequency=1",
-                                             "Mirror Frequency=0");
+    const std::string expected = withKeyLine(withKeyLine(withKeyLine(sample, "Resolution=12", "Resolution=7"),
+                                                         "Mirror Frequency=1", "Mirror Frequency=0"),
+                                             "Brightness=0", "Brightness=170");
     EXPECT_EQ(readWholeFile(SettingsFile), expected);
     const WrapperSettings read = libraryReading(folder + "\\" + SettingsFile);
     EXPECT_EQ(read.overrideEnabled, 1);
     EXPECT_EQ(read.resolutionCode, 7);
     EXPECT_EQ(read.mirrorFrequency, 0);
     EXPECT_EQ(read.frameRateLimit, 0);
+    EXPECT_EQ(read.brightnessPercent, 170);
     EXPECT_EQ(window.text(IDC_NOTES), "") << "the window now shows the file it wrote";
     expectWindowShowsLibraryReading(window, folder);
     EXPECT_TRUE(filesBesideGlideIni().empty());
@@ -833,6 +836,131 @@ TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowFrameRateRefused,
                          testing::Values(NumberCase{"PastTheHighest", "1001", "1001"},
                                          NumberCase{"Negative", "-5", "-5"}, NumberCase{"Letters", "fast", "fast"}),
+                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+// ---- Brightness ----
+
+TEST(SetupWindow, SavesABrightnessTypedOrChosenFromTheList) {
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), "Off");
+    const std::string help = window.text(IDC_BRIGHTNESS_HELP);
+    for (const char* part :
+         {"130 and 170", "Voodoo2's and Voodoo Graphics' own runtimes", "(1.3 and 1.7)", "Off: the game's own."}) {
+        EXPECT_TRUE(contains(help, part)) << part << "\n" << help;
+    }
+
+    // The list: Off, then the percentages offered.
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageW(window.control(IDC_BRIGHTNESS), CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        wchar_t item[32] = L"";
+        SendMessageW(window.control(IDC_BRIGHTNESS), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(item));
+        items.push_back(utf8(item));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Off", "80", "90", "110", "120", "130", "150", "170", "200"}));
+
+    // Typed: the key is added under [Glide], the rest stays as it was.
+    HWND field = brightnessField(window);
+    ASSERT_NE(field, nullptr);
+    typeInto(field, "125");
+    EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus);
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expectNoMessageBox(window);
+    std::string expected = PlayersFile;
+    expected.insert(expected.find("Windowed=1\r\n") + 12, "Brightness=125\r\n");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).brightnessPercent, 125);
+    expectWindowShowsLibraryReading(window, folder);
+
+    // An offered one, typed; then, with the arrow keys in the field, the
+    // one after it in the list.
+    typeInto(brightnessField(window), "130");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expected.replace(expected.find("Brightness=125"), 14, "Brightness=130");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    pressKey(brightnessField(window), VK_DOWN);
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), "150");
+    EXPECT_EQ(waitForStatus(window, UnsavedStatus), UnsavedStatus);
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expected.replace(expected.find("Brightness=130"), 14, "Brightness=150");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(libraryReading(folder + "\\" + SettingsFile).brightnessPercent, 150);
+
+    // 100, the game's own gamma, is off: the line says 0.
+    typeInto(brightnessField(window), "100");
+    clickButton(window.control(IDOK));
+    EXPECT_EQ(waitForStatus(window, SavedStatus), SavedStatus);
+    expected.replace(expected.find("Brightness=150"), 14, "Brightness=0");
+    EXPECT_EQ(readWholeFile(SettingsFile), expected);
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), "Off");
+}
+
+// What the window shows for the file's value: an offered one as that item, any
+// other the library takes as typed, and Off, with a note, where it takes none.
+struct ShownBrightnessCase {
+    const char* name;
+    const char* ini;
+    const char* shown;
+    const char* note;  // null: no notes
+};
+
+class SetupWindowShownBrightness : public testing::TestWithParam<ShownBrightnessCase> {};
+
+TEST_P(SetupWindowShownBrightness, IsWhatTheLibraryReads) {
+    const ShownBrightnessCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(c.ini);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), c.shown);
+    EXPECT_EQ(window.text(IDC_NOTES), c.note == nullptr ? "" : c.note);
+    EXPECT_EQ(window.text(IDC_STATUS), NoChangesStatus);
+    expectWindowShowsLibraryReading(window, folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetupWindowShownBrightness,
+    testing::Values(ShownBrightnessCase{"Offered", "[Glide]\r\nBrightness=170\r\n", "170", nullptr},
+                    ShownBrightnessCase{"Typed", "[Glide]\r\nBrightness=285\r\n", "285", nullptr},
+                    ShownBrightnessCase{"TheGamesOwn", "[Glide]\r\nBrightness=100\r\n", "Off", nullptr},
+                    ShownBrightnessCase{"OutOfRange", "[Glide]\r\nBrightness=30\r\n", "Off",
+                                        "Brightness=30 is not a percentage from 50 to 300, so the library takes "
+                                        "it as off."}),
+    [](const testing::TestParamInfo<ShownBrightnessCase>& info) { return std::string(info.param.name); });
+
+class SetupWindowBrightnessRefused : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(SetupWindowBrightnessRefused, SaysWhatTheFieldTakesAndWritesNothing) {
+    const NumberCase& c = GetParam();
+    const std::string folder = enterFreshCurrentDirectory();
+    writeGlideIni(PlayersFile);
+    SetupWindow window;
+    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
+    typeInto(brightnessField(window), c.typed);
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS), c.shown);
+
+    clickButtonLater(window.control(IDOK));
+    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
+    ASSERT_NE(box.window, nullptr) << "no message box";
+    EXPECT_EQ(box.text, "Glide.ini was not saved: Brightness needs \"Off\" or a whole number from " +
+                            std::to_string(LowestBrightness) + " to " + std::to_string(HighestBrightness) +
+                            " (percent of the game's own gamma).");
+    answerMessageBox(box, IDOK);
+    EXPECT_EQ(readWholeFile(SettingsFile), PlayersFile);
+    EXPECT_TRUE(filesBesideGlideIni().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowBrightnessRefused,
+                         testing::Values(NumberCase{"BelowTheLowest", "49", "49"},
+                                         NumberCase{"AboveTheHighest", "301", "301"},
+                                         NumberCase{"Negative", "-130", "-130"}, NumberCase{"Letters", "dim", "dim"}),
                          [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 // ---- Another program's Glide.ini ----

@@ -69,6 +69,17 @@
 #define IDS_SETUP_NO_SUCH_FOLDER 1128
 #define IDS_SETUP_ONE_FOLDER 1129
 
+// "Brightness": the window's help line, its word for off and its refusal,
+// and what the findings say of the key.
+#define IDS_SETUP_BRIGHTNESS_HELP 1140
+#define IDS_SETUP_BRIGHTNESS_OFF 1141
+#define IDS_SETUP_BRIGHTNESS_REFUSED 1142
+#define IDS_FIND_BRIGHTNESS_OFF 2400
+#define IDS_FIND_BRIGHTNESS_SHARE 2401
+#define IDS_FIND_BRIGHTNESS_NOT_A_SHARE 2402
+#define IDS_FIND_NOTE_NOT_A_SHARE 2403
+#define IDS_FIND_NOTE_SHARE 2404
+
 // The findings: what both programs say about the game's folder, its
 // settings, the runtime and the log, and the verdict.
 #define IDS_FIND_ATTACH_YES 2000

@@ -35,7 +35,9 @@ const char OverrideKey[] = GLIDE2X_OVERRIDE_KEY;
 const char ResolutionKey[] = GLIDE2X_RESOLUTION_KEY;
 const char MirrorFrequencyKey[] = GLIDE2X_MIRROR_FREQUENCY_KEY;
 const char FrameRateLimitKey[] = GLIDE2X_FRAME_RATE_LIMIT_KEY;
-const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey};
+const char BrightnessKey[] = GLIDE2X_BRIGHTNESS_KEY;
+const char* const SettingsKeys[SettingsKeyCount] = {OverrideKey, ResolutionKey, MirrorFrequencyKey, FrameRateLimitKey,
+                                                    BrightnessKey};
 
 namespace {
 
@@ -208,6 +210,8 @@ ChosenSettings libraryReading(const std::vector<Section>& sections) {
     read.mirrorFrequency = static_cast<uint32_t>(readInt(sections, MirrorFrequencyKey, 1));
     const int32_t limit = readInt(sections, FrameRateLimitKey, 0);
     read.frameRateLimit = limit >= 1 && limit <= 1000 ? limit : 0;
+    const int32_t brightness = readInt(sections, BrightnessKey, 0);
+    read.brightnessPercent = brightness >= 50 && brightness <= 300 && brightness != 100 ? brightness : 0;
     return read;
 }
 
@@ -236,6 +240,8 @@ bool present(const std::vector<Section>& sections, const char* key) {
 }
 
 const int32_t Resolutions[] = {3, 7, 8, 9, 12, 13, 14};
+// Off and shares the window offers or takes typed.
+const int32_t Brightnesses[] = {0, 50, 170, 300};
 
 }  // namespace
 
@@ -248,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<Section> original = load(units);
 
     // Byte 0: which keys change (one bit each) and whether the window saves
-    // over the file (every key written); bytes 1 to 7 the new values.
+    // over the file (every key written); bytes 1 to 7 the new values, the
+    // brightness from byte 0's top bits.
     ChosenSettings chosen = windowShows(original);
     const ChosenSettings shown = chosen;
     const bool saveOver = (data[0] & 0x10) != 0;
@@ -259,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  (static_cast<uint32_t>(data[5]) << 24);
     }
     if (data[0] & 0x08) chosen.frameRateLimit = ((data[6] | (data[7] << 8)) % 1001);
+    if (data[0] & 0x20) chosen.brightnessPercent = Brightnesses[data[0] >> 6];
 
     const std::string after = editedSettingsFile(before, chosen, saveOver ? nullptr : &shown);
     Units edited;
@@ -274,6 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail("Resolution reads otherwise", before, after);
     if (read.mirrorFrequency != chosen.mirrorFrequency) fail("Mirror Frequency reads otherwise", before, after);
     if (read.frameRateLimit != chosen.frameRateLimit) fail("Frame Rate Limit reads otherwise", before, after);
+    if (read.brightnessPercent != chosen.brightnessPercent) fail("Brightness reads otherwise", before, after);
     if ((saveOver || chosen.resolutionCode != shown.resolutionCode) &&
         readInt(result, ResolutionKey, -1) != chosen.resolutionCode) {
         fail("the Resolution written reads otherwise", before, after);
@@ -296,8 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Nothing to write leaves every byte as it was.
     const bool limitNeeded = chosen.frameRateLimit != 0 && !present(original, FrameRateLimitKey);
+    const bool brightnessNeeded = chosen.brightnessPercent != 0 && !present(original, BrightnessKey);
     if (!saveOver && chosen == shown && present(original, OverrideKey) && present(original, ResolutionKey) &&
-        present(original, MirrorFrequencyKey) && !limitNeeded && after != before) {
+        present(original, MirrorFrequencyKey) && !limitNeeded && !brightnessNeeded && after != before) {
         fail("a file with nothing to change was changed", before, after);
     }
     // Added lines end as the file's lines do: no kind of line ending that

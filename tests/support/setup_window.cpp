@@ -63,6 +63,10 @@ HWND frameRateField(const SetupWindow& window) {
     return FindWindowExW(window.control(IDC_FRAME_RATE), nullptr, L"Edit", nullptr);
 }
 
+HWND brightnessField(const SetupWindow& window) {
+    return FindWindowExW(window.control(IDC_BRIGHTNESS), nullptr, L"Edit", nullptr);
+}
+
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
@@ -135,6 +139,8 @@ void expectWindowShowsLibraryReading(const SetupWindow& window, const std::strin
     }
     EXPECT_EQ(window.text(IDC_MIRROR), std::to_string(static_cast<uint32_t>(read.mirrorFrequency)));
     EXPECT_EQ(window.text(IDC_FRAME_RATE), read.frameRateLimit == 0 ? "Off" : std::to_string(read.frameRateLimit));
+    EXPECT_EQ(window.text(IDC_BRIGHTNESS),
+              read.brightnessPercent == 0 ? "Off" : std::to_string(read.brightnessPercent));
 }
 
 // A player's own file: comments, a key of their own and another section.

@@ -40,6 +40,8 @@ void openSetupWindowWith(SetupWindow& window, const std::string& arguments);
 
 // The text field of the Frame Rate Limit drop-down, where a player types.
 HWND frameRateField(const SetupWindow& window);
+// The same of the Brightness drop-down.
+HWND brightnessField(const SetupWindow& window);
 
 // Moves the drop-down list with the arrow keys until it shows `size`.
 void chooseResolution(const SetupWindow& window, const std::string& size);
