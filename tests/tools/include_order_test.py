@@ -15,7 +15,7 @@ SOURCE_DIRECTORY = os.environ.get(
 # Bottom first. The folders of one room may include each other; the library's
 # own folders are one room, below everything of the players' programs.
 ROOMS = [
-    ["core", "driver", "intercepts", "platform", "remap"],  # Glide2x.dll itself
+    ["attach", "driver", "intercepts", "platform", "remap", "settings_and_log"],  # Glide2x.dll itself
     ["strings"],  # UTF-8 and UTF-16, printf into a string
     ["texts"],  # the language chosen and the texts in it
     ["windows_queries"],  # what the programs ask Windows
