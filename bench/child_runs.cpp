@@ -6,8 +6,8 @@
 
 #include "bench/bench_runs.h"
 #include "bench/bench_support.h"
-#include "core/log_file.h"
-#include "core/settings.h"
+#include "settings_and_log/log_file.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "driver/real_driver.h"
 #include "intercepts/window_close.h"

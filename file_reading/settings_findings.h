@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "windows_queries/game_file_access.h"
 
 enum class SettingsFileState {

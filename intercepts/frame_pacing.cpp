@@ -30,7 +30,7 @@
 // it alone, so swaps from several threads each get a deadline of their own.
 #include "intercepts/frame_pacing.h"
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/precise_wait.h"
 

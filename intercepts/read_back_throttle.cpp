@@ -1,7 +1,7 @@
 // grLfbReadRegion: full-screen and narrow read-backs pass; of the partial
 // ones only every mirrorFrequency-th reaches the runtime. The export itself is
 // the small entry in read_back_entry.S; the decision is made here.
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/display_state.h"
 #include "intercepts/read_back_throttle.h"

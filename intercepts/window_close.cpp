@@ -2,7 +2,7 @@
 // the real window stays open until detach.
 #include "intercepts/window_close.h"
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/glide_exports.h"
 

@@ -1,6 +1,6 @@
 // grSstWinOpen: one real window for the whole process, at the configured
 // resolution while the override is on.
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/brightness.h"
 #include "intercepts/display_state.h"

@@ -1,6 +1,6 @@
 #include "remap/host_remap.h"
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "remap/import_table_patcher.h"
 

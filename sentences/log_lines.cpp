@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_file.h"
+#include "settings_and_log/log_file.h"
 #include "sentences/lines.h"
 #include "sentences/log_lines.h"
 #include "strings/utf.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "setup/file_replace.h"
 #include "setup/sample_settings.h"
 #include "texts/language.h"

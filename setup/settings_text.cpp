@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 
 // The text is taken apart line by line as the profile reader does, so that
 // every change lands where the reader will look for it. The save reads the

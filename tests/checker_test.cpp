@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "glide2x_version.h"
 #include "sentences/folder_findings.h"
 #include "sentences/line_wrapping.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/display_state.h"
 #include "intercepts/glide_exports.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "sample/import_slots.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/probe_process.h"

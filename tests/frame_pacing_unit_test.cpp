@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 #include "intercepts/frame_pacing.h"
 #include "intercepts/precise_wait.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/log_file.h"
+#include "settings_and_log/log_file.h"
 #include "tests/support/glide_session.h"
 #include "tests/support/probe_process.h"
 #include "tests/support/read_only_file.h"

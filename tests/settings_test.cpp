@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "platform/paths.h"
 #include "sample/import_slots.h"
 #include "tests/support/glide_session.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "setup/settings_save.h"
 #include "strings/utf.h"
 #include "tests/support/setup_window.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "setup/resource.h"
 #include "strings/utf.h"
 #include "tests/support/checker_run.h"

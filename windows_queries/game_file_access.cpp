@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/log_file.h"
-#include "core/settings.h"
+#include "settings_and_log/log_file.h"
+#include "settings_and_log/settings.h"
 #include "texts/translated_text.h"
 #include "windows_queries/current_directory.h"
 #include "windows_queries/write_permission.h"

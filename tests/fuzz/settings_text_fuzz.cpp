@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "setup/settings_text.h"
 
 // The editor's names, from the one place that spells them.

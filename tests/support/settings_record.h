@@ -4,7 +4,7 @@
 // comparison that names every field when it fails.
 #include <string>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 
 inline const WrapperSettings LoadTime = {0, 12, 0, 0, 0, 0};
 inline const WrapperSettings Defaults = {1, 12, 1024, 768, 1, 0};

@@ -1,8 +1,10 @@
 """The rooms of the tree and the order they stand in: every include of a C/C++
-file in a room names a file of its own room or of a room below it, and
-within a room no two files reach each other (a file and its header count as
-one). The order is ROOMS, below; the test checks the tree against it, and
-scratch trees show that it fails naming the file and the include."""
+file in a room names a file of its own folder or of a room below it (the
+folders of one room stand side by side, none includes another), and within a
+folder no two files reach each other (a file and its header count as one).
+So no two folders include each other. The order is ROOMS, below; the test
+checks the tree against it, and scratch trees show that it fails naming the
+file and the include."""
 import os
 import re
 import shutil
@@ -12,21 +14,31 @@ import unittest
 SOURCE_DIRECTORY = os.environ.get(
     "GLIDE2X_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 
-# Bottom first. The folders of one room may include each other; the library's
-# own folders are one room, below everything of the players' programs.
+# Bottom first. The folders of one room stand side by side: neither includes
+# the other. The library's rooms come first, its attach on top of them; the
+# player programs use its lower rooms.
 ROOMS = [
-    ["core", "driver", "intercepts", "platform", "remap"],  # Glide2x.dll itself
+    ["platform"],  # Glide's types and codes, the two paths the library opens
+    ["settings_and_log"],  # Glide.ini, the log, the version information
+    ["driver"],  # the entry-point table, the real runtime
+    ["intercepts", "remap"],  # the calls the library takes, the host's imports
+    ["attach"],  # DllMain and the attach: the top of Glide2x.dll
     ["strings"],  # UTF-8 and UTF-16, printf into a string
     ["texts"],  # the language chosen and the texts in it
     ["windows_queries"],  # what the programs ask Windows
     ["file_reading"],  # what they read from files
     ["sentences"],  # what they tell the player, and its assembly
     ["checker", "setup"],  # the two programs
+    # Never shipped.
+    ["standin"],  # the stand-in runtime
+    ["sample"],  # the sample rasterizer and game, which drive the stand-in
+    ["bench"],  # the benchmark, which runs the sample
 ]
-# Never shipped; they may include any room, and no room includes them.
-ABOVE_ROOMS = ["bench", "sample", "standin", "tests"]
+# The tests may include any room, and no room includes them.
+ABOVE_ROOMS = ["tests"]
 
-SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc")
+# Resource scripts and assembly go through the same preprocessor.
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp", ".inc", ".rc", ".S")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -75,6 +87,9 @@ def faults_of(root, rooms=ROOMS):
         elif there > here:
             faults.append(f'{path}: #include "{include}" runs up, from {path.split("/")[0]}/ '
                           f'into {target.split("/")[0]}/')
+        elif there == here and path.split("/")[0] != target.split("/")[0]:
+            faults.append(f'{path}: #include "{include}" runs sideways, from {path.split("/")[0]}/ '
+                          f'into {target.split("/")[0]}/ beside it')
         elif there == here and unit_of(path) != unit_of(target):
             edges.setdefault(unit_of(path), {}).setdefault(unit_of(target), (path, include))
 
@@ -117,7 +132,7 @@ class TreeIncludesRunDownward(unittest.TestCase):
 
 
 class ScratchTrees(unittest.TestCase):
-    ROOMS = [["low"], ["middle"], ["top"]]
+    ROOMS = [["low"], ["middle", "beside"], ["top"]]
 
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="include-order.")
@@ -145,6 +160,20 @@ class ScratchTrees(unittest.TestCase):
         self.write("low/a.cpp", "middle/b.h")
         self.write("middle/b.h")
         self.assertEqual(self.faults(), ['low/a.cpp: #include "middle/b.h" runs up, from low/ into middle/'])
+
+    def test_an_include_that_runs_up_from_a_resource_script_is_named(self):
+        self.write("low/version.rc", "top/names.h")
+        self.write("top/names.h")
+        self.assertEqual(self.faults(), ['low/version.rc: #include "top/names.h" runs up, from low/ into top/'])
+
+    def test_folders_side_by_side_that_include_each_other_are_named(self):
+        self.write("middle/a.h")
+        self.write("middle/a.cpp", "middle/a.h", "beside/b.h")
+        self.write("beside/b.h", "middle/a.h")
+        self.assertEqual(self.faults(), [
+            'middle/a.cpp: #include "beside/b.h" runs sideways, from middle/ into beside/ beside it',
+            'beside/b.h: #include "middle/a.h" runs sideways, from beside/ into middle/ beside it',
+        ])
 
     def test_an_include_of_a_folder_that_is_no_room_is_named(self):
         self.write("low/a.cpp", "tests/support/helper.h")

@@ -1,7 +1,7 @@
-#include "core/attach_sequence.h"
+#include "attach/attach_sequence.h"
 
-#include "core/log_file.h"
-#include "core/settings.h"
+#include "settings_and_log/log_file.h"
+#include "settings_and_log/settings.h"
 #include "driver/real_driver.h"
 #include "intercepts/brightness.h"
 #include "intercepts/frame_pacing.h"

@@ -1,5 +1,5 @@
 // The loader's only way in: attach builds everything once, detach winds down.
-#include "core/attach_sequence.h"
+#include "attach/attach_sequence.h"
 
 // Set by a successful attach; detach runs only then, whatever the toolchain's
 // start-up code passes on after a failed attach.

@@ -1,4 +1,4 @@
-#include "core/log_file.h"
+#include "settings_and_log/log_file.h"
 
 #include <stdarg.h>
 #include <stdio.h>

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 
 #include <windows.h>
 
