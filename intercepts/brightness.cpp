@@ -10,7 +10,7 @@
 
 #include <string.h>
 
-#include "core/settings.h"
+#include "settings_and_log/settings.h"
 #include "driver/entry_point_table.h"
 
 typedef FxU32(__stdcall* GammaEntry)(FxU32);
