@@ -811,33 +811,6 @@ TEST(SetupWindow, ShowsTheFilesFrameRateLimit) {
     expectWindowShowsLibraryReading(window, folder);
 }
 
-class SetupWindowFrameRateRefused : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(SetupWindowFrameRateRefused, SaysWhatTheFieldTakesAndWritesNothing) {
-    const NumberCase& c = GetParam();
-    const std::string folder = enterFreshCurrentDirectory();
-    writeGlideIni(PlayersFile);
-    SetupWindow window;
-    ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
-    typeInto(frameRateField(window), c.typed);
-    EXPECT_EQ(window.text(IDC_FRAME_RATE), c.shown);
-
-    clickButtonLater(window.control(IDOK));
-    const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
-    ASSERT_NE(box.window, nullptr) << "no message box";
-    EXPECT_EQ(box.text, "Glide.ini was not saved: Frame Rate Limit needs \"Off\" or a whole number from " +
-                            std::to_string(LowestFrameRateLimit) + " to " + std::to_string(HighestFrameRateLimit) +
-                            " (frames a second).");
-    answerMessageBox(box, IDOK);
-    EXPECT_EQ(readWholeFile(SettingsFile), PlayersFile);
-    EXPECT_TRUE(filesBesideGlideIni().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowFrameRateRefused,
-                         testing::Values(NumberCase{"PastTheHighest", "1001", "1001"},
-                                         NumberCase{"Negative", "-5", "-5"}, NumberCase{"Letters", "fast", "fast"}),
-                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
-
 // ---- Brightness ----
 
 TEST(SetupWindow, SavesABrightnessTypedOrChosenFromTheList) {
@@ -935,33 +908,56 @@ INSTANTIATE_TEST_SUITE_P(
                                         "it as off."}),
     [](const testing::TestParamInfo<ShownBrightnessCase>& info) { return std::string(info.param.name); });
 
-class SetupWindowBrightnessRefused : public testing::TestWithParam<NumberCase> {};
+// Frame Rate Limit and Brightness take "Off" or a number from a range; a
+// value outside it is refused with what the field takes, and nothing is written.
+struct RefusedDropDownCase {
+    const char* name;
+    int control;                        // IDC_FRAME_RATE or IDC_BRIGHTNESS
+    HWND (*field)(const SetupWindow&);  // its edit field
+    const char* typed;
+};
 
-TEST_P(SetupWindowBrightnessRefused, SaysWhatTheFieldTakesAndWritesNothing) {
-    const NumberCase& c = GetParam();
+static std::string frameRateTakes() {
+    return "Frame Rate Limit needs \"Off\" or a whole number from " + std::to_string(LowestFrameRateLimit) + " to " +
+           std::to_string(HighestFrameRateLimit) + " (frames a second).";
+}
+
+static std::string brightnessTakes() {
+    return "Brightness needs \"Off\" or a whole number from " + std::to_string(LowestBrightness) + " to " +
+           std::to_string(HighestBrightness) + " (percent of the game's own gamma).";
+}
+
+class SetupWindowDropDownRefused : public testing::TestWithParam<RefusedDropDownCase> {};
+
+TEST_P(SetupWindowDropDownRefused, SaysWhatTheFieldTakesAndWritesNothing) {
+    const RefusedDropDownCase& c = GetParam();
     const std::string folder = enterFreshCurrentDirectory();
     writeGlideIni(PlayersFile);
     SetupWindow window;
     ASSERT_NO_FATAL_FAILURE(openSetupWindow(window, folder));
-    typeInto(brightnessField(window), c.typed);
-    EXPECT_EQ(window.text(IDC_BRIGHTNESS), c.shown);
+    typeInto(c.field(window), c.typed);
+    EXPECT_EQ(window.text(c.control), c.typed);
 
     clickButtonLater(window.control(IDOK));
     const ShownBox box = waitForMessageBox(window.program.processId, window.dialog, Bound);
     ASSERT_NE(box.window, nullptr) << "no message box";
-    EXPECT_EQ(box.text, "Glide.ini was not saved: Brightness needs \"Off\" or a whole number from " +
-                            std::to_string(LowestBrightness) + " to " + std::to_string(HighestBrightness) +
-                            " (percent of the game's own gamma).");
+    const std::string takes = c.control == IDC_FRAME_RATE ? frameRateTakes() : brightnessTakes();
+    EXPECT_EQ(box.text, "Glide.ini was not saved: " + takes);
     answerMessageBox(box, IDOK);
     EXPECT_EQ(readWholeFile(SettingsFile), PlayersFile);
     EXPECT_TRUE(filesBesideGlideIni().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, SetupWindowBrightnessRefused,
-                         testing::Values(NumberCase{"BelowTheLowest", "49", "49"},
-                                         NumberCase{"AboveTheHighest", "301", "301"},
-                                         NumberCase{"Negative", "-130", "-130"}, NumberCase{"Letters", "dim", "dim"}),
-                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Typed, SetupWindowDropDownRefused,
+    testing::Values(RefusedDropDownCase{"FrameRatePastTheHighest", IDC_FRAME_RATE, frameRateField, "1001"},
+                    RefusedDropDownCase{"FrameRateNegative", IDC_FRAME_RATE, frameRateField, "-5"},
+                    RefusedDropDownCase{"FrameRateLetters", IDC_FRAME_RATE, frameRateField, "fast"},
+                    RefusedDropDownCase{"BrightnessBelowTheLowest", IDC_BRIGHTNESS, brightnessField, "49"},
+                    RefusedDropDownCase{"BrightnessAboveTheHighest", IDC_BRIGHTNESS, brightnessField, "301"},
+                    RefusedDropDownCase{"BrightnessNegative", IDC_BRIGHTNESS, brightnessField, "-130"},
+                    RefusedDropDownCase{"BrightnessLetters", IDC_BRIGHTNESS, brightnessField, "dim"}),
+    [](const testing::TestParamInfo<RefusedDropDownCase>& info) { return std::string(info.param.name); });
 
 // ---- Another program's Glide.ini ----
 
