@@ -186,18 +186,36 @@ int runPacingChild(uint32_t limit, uint32_t frames) {
     return 0;
 }
 
-int runHitchingChild(uint32_t limit, uint32_t frames) {
+namespace {
+// How long a hitching host works before the swap of `frame`: its share of a
+// period, or a hitch in place of it.
+typedef int64_t (*FrameWork)(uint32_t frame, int64_t period, int64_t share);
+
+// A single hitch of 2.5 periods in the middle of every 40 frames.
+int64_t workWithAHitch(uint32_t frame, int64_t period, int64_t share) {
+    return frame % HitchEvery == HitchEvery / 2 ? period * 5 / 2 : share;
+}
+
+// Once in every 40 frames four frames in a row of 3 periods each: none is a
+// pause, but together they put the host 8 periods behind, and more where a
+// busy machine holds it up too.
+int64_t workWithARunOfHitches(uint32_t frame, int64_t period, int64_t share) {
+    const uint32_t inCycle = frame % HitchEvery;
+    return inCycle >= RunStartsAt && inCycle < RunStartsAt + HitchesInARun ? 3 * period : share;
+}
+
+// Each frame's work is 30 to 70 % of a period, but where `work` hitches; the
+// rate the host gets, as a percentage of the limit.
+int runHitchedHost(uint32_t limit, uint32_t frames, FrameWork work) {
     if (limit == 0 || frames < 2 || frames > MostFrames) return 2;
     RastSwapFn swap = pacedHostSwap();
     if (swap == nullptr) return 1;
 
-    // Each frame's work is 30 to 70 % of a period; a hitch in the middle of
-    // every 40 frames takes 2.5.
     const int64_t period = ticksPerSecond() / limit;
     uint32_t random = 12345;
     for (uint32_t frame = 0; frame < frames; ++frame) {
         const int64_t share = shareOfPeriod(period, &random);
-        spinUntil(clockTicks() + (frame % HitchEvery == HitchEvery / 2 ? period * 5 / 2 : share));
+        spinUntil(clockTicks() + work(frame, period, share));
         swap(1);
     }
     if (arrivalCount != frames) return 1;
@@ -205,29 +223,11 @@ int runHitchingChild(uint32_t limit, uint32_t frames) {
     printf("rate_percent=%.3f\n", 100 * rateOver(arrivals, frames) / limit);
     return 0;
 }
+}  // namespace
 
-int runHitchRunsChild(uint32_t limit, uint32_t frames) {
-    if (limit == 0 || frames < 2 || frames > MostFrames) return 2;
-    RastSwapFn swap = pacedHostSwap();
-    if (swap == nullptr) return 1;
+int runHitchingChild(uint32_t limit, uint32_t frames) { return runHitchedHost(limit, frames, workWithAHitch); }
 
-    // The same work, and once in every 40 frames four frames in a row of 3
-    // periods each: none is a pause, but together they put the host 8
-    // periods behind, and more where a busy machine holds it up too.
-    const int64_t period = ticksPerSecond() / limit;
-    uint32_t random = 12345;
-    for (uint32_t frame = 0; frame < frames; ++frame) {
-        const int64_t share = shareOfPeriod(period, &random);
-        const uint32_t inCycle = frame % HitchEvery;
-        const bool hitch = inCycle >= RunStartsAt && inCycle < RunStartsAt + HitchesInARun;
-        spinUntil(clockTicks() + (hitch ? 3 * period : share));
-        swap(1);
-    }
-    if (arrivalCount != frames) return 1;
-    printf("library=1\n");
-    printf("rate_percent=%.3f\n", 100 * rateOver(arrivals, frames) / limit);
-    return 0;
-}
+int runHitchRunsChild(uint32_t limit, uint32_t frames) { return runHitchedHost(limit, frames, workWithARunOfHitches); }
 
 int runSlowStretchChild(uint32_t limit) {
     if (limit == 0) return 2;
